@@ -1,0 +1,31 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Frames are summed in double; without a tolerance six steps of 1/60 s fall just short of
+// 0.1 s and a wait would end one frame late on some machines.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+void FiniteTimeAction::start(Node* target) {
+    Action::start(target);
+    elapsed_ = 0;
+    done_ = false;
+}
+
+double FiniteTimeAction::step(double dt) {
+    if (done_) return dt;
+    elapsed_ += dt;
+    if (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_) {
+        done_ = true;
+        update(1.0f);
+        return std::max(0.0, elapsed_ - std::max(duration_, 0.0));
+    }
+    update(static_cast<float>(elapsed_ / duration_));
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
+
+void ActionManager::add(Node* target, std::unique_ptr<Action> action) {
+    action->startFrame_ = frame_;
+    action->start(target);
+    target->actions_.push_back(std::move(action));
+    if (!target->hasActionsEntry_) {
+        target->hasActionsEntry_ = true;
+        targets_.push_back(target);
+    }
+}
+
+void ActionManager::stopAll(Node* target) {
+    // The action being stepped may be the one that stops its own node, so stopped actions
+    // live on until the frame's safe point.
+    for (auto& a : target->actions_) {
+        a->markStopped();
+        retired_.push_back(std::move(a));
+    }
+    target->actions_.clear();
+}
+
+void ActionManager::forget(Node* target) {
+    stopAll(target);
+    if (!target->hasActionsEntry_) return;
+    target->hasActionsEntry_ = false;
+    auto it = std::find(targets_.begin(), targets_.end(), target);
+    if (it != targets_.end()) *it = nullptr;
+}
+
+void ActionManager::update(double dt) {
+    const uint64_t frame = frame_;
+    const size_t count = targets_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Node* n = targets_[i];
+        if (!n || n->actions_.empty() || !n->isInRunningScene()) continue;
+        for (size_t j = 0; j < n->actions_.size(); ++j) {
+            Action* a = n->actions_[j].get();
+            if (a->startFrame_ >= frame || a->isDone()) continue;
+            a->step(dt);
+        }
+        std::erase_if(n->actions_, [](const std::unique_ptr<Action>& a) { return a->isDone(); });
+    }
+    std::erase_if(targets_, [](Node* n) {
+        if (n && n->actions_.empty()) n->hasActionsEntry_ = false;
+        return !n || !n->hasActionsEntry_;
+    });
+}
+
+void ActionManager::collect() {
+    retired_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Steps the actions of the nodes of the running scene, in the order the nodes first ran an
+// action and, per node, in the order the actions were started.
+class ActionManager {
+  public:
+    ActionManager();
+    ~ActionManager();
+
+    void add(Node* target, std::unique_ptr<Action> action);
+    void stopAll(Node* target);
+    void forget(Node* target);
+    // Actions started in this frame (or before the frame's action pass) wait for the next.
+    void beginFrame(uint64_t frame) { frame_ = frame; }
+    void update(double dt);
+    // Frees stopped actions; called at the frame's safe point.
+    void collect();
+
+    uint64_t currentFrame() const { return frame_; }
+
+  private:
+    std::vector<Node*> targets_;
+    std::vector<std::unique_ptr<Action>> retired_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/director/View.h"
+
+namespace engine {
+
+class Node;
+
+// The game's side of the app's life; the platform calls it.
+class Application {
+  public:
+    virtual ~Application() = default;
+    // Before the drawing surface exists.
+    virtual void initSurfaceAttributes(SurfaceAttributes& /*attributes*/) {}
+    // Launching finished: set up the view and run the first scene. False aborts the start.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+// Writes the fields of one JSON object of a dump.
+class DumpWriter {
+  public:
+    virtual ~DumpWriter() = default;
+    virtual void field(const std::string& key, long long value) = 0;
+    virtual void field(const std::string& key, double value) = 0;
+    virtual void field(const std::string& key, bool value) = 0;
+    virtual void field(const std::string& key, const std::string& value) = 0;
+};
+
+// What the game hands the platform: its application, what dumps and replays need of it.
+struct AppRegistration {
+    std::function<std::unique_ptr<Application>()> createApplication;
+    // The game's state record, field by field ("data" of a dump).
+    std::function<void(DumpWriter&)> dumpData;
+    // Fields of the game's own on a node (block hit points, ball activity).
+    std::function<void(const Node&, DumpWriter&)> dumpNode;
+    // A host report from a replay script: "language", "phone" or "login" with its value.
+    std::function<void(const std::string& event, int value)> hostEvent;
+    // Seeds the game's own generators (the block placement generator).
+    std::function<void(unsigned long seed)> seed;
+};
+
+// Defined by the game; the platform's main() calls it once.
+AppRegistration applicationRegistration();
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#include "engine/core/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/actions/Action.h"
+#include "engine/core/NodeBody.h"
+#include "engine/core/Scene.h"
+#include "engine/director/Engine.h"
+
+namespace engine {
+
+namespace {
+uint64_t nextArrival = 0;
+
+bool drawsBefore(const std::unique_ptr<Node>& a, int z, uint64_t arrival) {
+    return a->localZOrder() < z || (a->localZOrder() == z && a->arrivalOrder() < arrival);
+}
+}  // namespace
+
+Size Node::designSize() {
+    Engine* e = Engine::current();
+    if (e && e->director().view()) return e->director().view()->designResolution();
+    return {480, 800};
+}
+
+std::unique_ptr<Node> Node::create() {
+    return std::make_unique<Node>();
+}
+
+Node::Node() : arrival_(nextArrival++) {}
+
+Node::~Node() {
+    // Children go first, so that each unregisters itself while its parent still exists.
+    while (!children_.empty()) children_.pop_back();
+    if (Engine* e = Engine::current()) {
+        if (hasActionsEntry_ || !actions_.empty()) e->actions().forget(this);
+        if (scheduled_) e->scheduler().unschedule(this);
+        if (hasListeners_) e->events().removeForNode(this);
+    }
+}
+
+void Node::attachChild(std::unique_ptr<Node> child, int z, int tag) {
+    Node* raw = child.get();
+    raw->parent_ = this;
+    raw->z_ = z;
+    if (tag != kNoTag) raw->tag_ = tag;
+    raw->arrival_ = nextArrival++;
+    auto pos = std::find_if(children_.begin(), children_.end(),
+                            [&](const auto& c) { return !drawsBefore(c, z, raw->arrival_); });
+    children_.insert(pos, std::move(child));
+    if (Scene* s = scene()) raw->enterScene(*s);
+}
+
+std::vector<Node*> Node::children() const {
+    std::vector<Node*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& c : children_)
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+std::unique_ptr<Node> Node::detachChild(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(*it);
+    children_.erase(it);
+    owned->cleanupSubtree();
+    if (owned->inScene_) owned->exitScene();
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void Node::removeChild(Node* child) {
+    std::unique_ptr<Node> owned = detachChild(child);
+    if (!owned) return;
+    if (Engine* e = Engine::current()) e->retire(std::move(owned));
+}
+
+void Node::removeChildByTag(int tag) {
+    if (Node* c = getChildByTag(tag)) removeChild(c);
+}
+
+void Node::removeAllChildren() {
+    while (!children_.empty()) removeChild(children_.back().get());
+}
+
+void Node::cleanupSubtree() {
+    if (Engine* e = Engine::current()) {
+        if (hasActionsEntry_ || !actions_.empty()) e->actions().forget(this);
+        if (scheduled_) {
+            e->scheduler().unschedule(this);
+            scheduled_ = false;
+        }
+        if (hasListeners_) {
+            e->events().removeForNode(this);
+            hasListeners_ = false;
+        }
+    }
+    for (auto& c : children_) c->cleanupSubtree();
+}
+
+Scene* Node::scene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+bool Node::isInRunningScene() const {
+    Engine* e = Engine::current();
+    if (!e) return false;
+    Scene* running = e->director().runningScene();
+    if (!running) return false;
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n == running;
+}
+
+void Node::enterScene(Scene& s) {
+    inScene_ = true;
+    onEnterScene(s);
+    for (auto& c : children_) c->enterScene(s);
+}
+
+void Node::exitScene() {
+    for (auto& c : children_) c->exitScene();
+    onExitScene();
+    inScene_ = false;
+}
+
+void Node::onEnterScene(Scene& s) {
+    if (body_) body_->enteredScene(s);
+}
+
+void Node::onExitScene() {
+    if (body_) body_->exitedScene();
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == z_) return;
+    if (!parent_) {
+        z_ = z;
+        return;
+    }
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    sib.erase(it);
+    z_ = z;
+    auto pos = std::find_if(sib.begin(), sib.end(),
+                            [&](const auto& c) { return !drawsBefore(c, z, arrival_); });
+    sib.insert(pos, std::move(self));
+}
+
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+    transformChanged();
+}
+
+void Node::setRotation(float deg) {
+    rotation_ = deg;
+    transformChanged();
+}
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformChanged();
+}
+
+void Node::setAnchorPoint(Vec2 a) {
+    anchor_ = a;
+    transformChanged();
+}
+
+void Node::setContentSize(Size s) {
+    contentSize_ = s;
+    transformChanged();
+}
+
+void Node::transformChanged() {
+    if (body_) body_->transformChanged();
+}
+
+Affine Node::nodeToParentTransform() const {
+    Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    // Clockwise degrees are a negative turn in a y-up frame.
+    return Affine::translation(position_) * Affine::rotation(-rotation_ / kDegreesPerRadian) *
+           Affine::scaling(scaleX_, scaleY_) * Affine::translation(-anchorPts);
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    Affine t = nodeToParentTransform();
+    Vec2 c[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
+                 t.apply({contentSize_.width, contentSize_.height}),
+                 t.apply({0, contentSize_.height})};
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const Vec2& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void Node::runAction(std::unique_ptr<Action> action) {
+    if (!action) return;
+    Engine::get().actions().add(this, std::move(action));
+}
+
+void Node::stopAllActions() {
+    if (Engine* e = Engine::current()) e->actions().stopAll(this);
+}
+
+size_t Node::numberOfRunningActions() const {
+    return std::count_if(actions_.begin(), actions_.end(),
+                         [](const auto& a) { return !a->isDone(); });
+}
+
+void Node::scheduleUpdate() {
+    scheduled_ = true;
+    Engine::get().scheduler().schedule(this);
+}
+
+void Node::unscheduleUpdate() {
+    if (!scheduled_) return;
+    scheduled_ = false;
+    if (Engine* e = Engine::current()) e->scheduler().unschedule(this);
+}
+
+void Node::setPhysicsBody(std::unique_ptr<NodeBody> body) {
+    if (body_ && inScene_) body_->exitedScene();
+    body_ = std::move(body);
+    if (!body_) return;
+    body_->attachedTo(*this);
+    if (inScene_)
+        if (Scene* s = scene()) body_->enteredScene(*s);
+}
+
+void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
+    if (!visible_) return;
+    Affine world = parentToWorld * nodeToParentTransform();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+}
+
+std::string Node::kindName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const std::string prefix = "engine::";
+    if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
+    return name;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Action;
+class NodeBody;
+class Renderer;
+class Scene;
+
+// A node of the scene graph. Position is where the anchor sits in the parent; rotation is in
+// degrees clockwise; opacity and colour belong to this node alone and do not cascade.
+// Children are kept in order of z, then of insertion.
+class Node {
+  public:
+    static constexpr int kNoTag = -1;
+
+    static std::unique_ptr<Node> create();
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- tree ---
+    // Takes the child and returns it as an observing pointer of its own type.
+    template <class T>
+    T* addChild(std::unique_ptr<T> child, int z = 0, int tag = kNoTag) {
+        T* raw = child.get();
+        attachChild(std::unique_ptr<Node>(std::move(child)), z, tag);
+        return raw;
+    }
+    Node* parent() const { return parent_; }
+    // A snapshot in draw order, safe to walk while removing children.
+    std::vector<Node*> children() const;
+    size_t childCount() const { return children_.size(); }
+    Node* getChildByTag(int tag) const;
+    // Detaches at once (lookups stop finding it, its actions, per-frame step, listeners and
+    // body stop), frees at the next safe point of the frame.
+    void removeFromParent();
+    void removeChild(Node* child);
+    void removeChildByTag(int tag);
+    void removeAllChildren();
+    // The scene at the root of this node's tree, or nullptr.
+    Scene* scene() const;
+    // In the tree of the director's running scene (and so stepped, drawn and listened to).
+    bool isInRunningScene() const;
+
+    // --- properties ---
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    int localZOrder() const { return z_; }
+    void setLocalZOrder(int z);
+
+    Vec2 position() const { return position_; }
+    virtual void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    float rotation() const { return rotation_; }
+    virtual void setRotation(float degreesClockwise);
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    virtual void setScale(float s) { setScale(s, s); }
+    virtual void setScale(float sx, float sy);
+    void setScaleX(float sx) { setScale(sx, scaleY_); }
+    void setScaleY(float sy) { setScale(scaleX_, sy); }
+    Vec2 anchorPoint() const { return anchor_; }
+    virtual void setAnchorPoint(Vec2 a);
+    Size contentSize() const { return contentSize_; }
+    virtual void setContentSize(Size s);
+    uint8_t opacity() const { return opacity_; }
+    void setOpacity(uint8_t o) { opacity_ = o; }
+    Color3B color() const { return color_; }
+    void setColor(Color3B c) { color_ = c; }
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+
+    // --- coordinates ---
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    // The content rectangle's bounds in the parent's coordinates.
+    Rect boundingBox() const;
+
+    // --- actions and per-frame step ---
+    // Starts now; first advances in the next frame.
+    void runAction(std::unique_ptr<Action> action);
+    void stopAllActions();
+    size_t numberOfRunningActions() const;
+    // Calls update(dt) once a frame while this node is in the running scene.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float /*dt*/) {}
+
+    // --- physics ---
+    void setPhysicsBody(std::unique_ptr<NodeBody> body);
+    NodeBody* physicsBody() const { return body_.get(); }
+
+    // --- drawing ---
+    void visit(Renderer& renderer, const Affine& parentToWorld);
+    virtual void draw(Renderer& /*renderer*/, const Affine& /*nodeToWorld*/) {}
+
+    // Order of insertion among siblings (ties of z draw in this order).
+    uint64_t arrivalOrder() const { return arrival_; }
+
+    // The class name without the engine's namespace ("Sprite", "Scene_Game"), for dumps.
+    std::string kindName() const;
+
+  protected:
+    // Frees the children now (a scene does so before its world goes).
+    void destroyChildren() {
+        while (!children_.empty()) children_.pop_back();
+    }
+    // The design area's size, for scenes and layers.
+    static Size designSize();
+
+    // Called when this node joins or leaves the tree of a scene.
+    virtual void onEnterScene(Scene& scene);
+    virtual void onExitScene();
+
+  private:
+    friend class ActionManager;
+    friend class EventDispatcher;
+
+    void attachChild(std::unique_ptr<Node> child, int z, int tag);
+    std::unique_ptr<Node> detachChild(Node* child);
+    void cleanupSubtree();
+    void enterScene(Scene& scene);
+    void exitScene();
+    void transformChanged();
+
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    uint64_t arrival_ = 0;
+    int tag_ = kNoTag;
+    int z_ = 0;
+    Vec2 position_;
+    float rotation_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    Vec2 anchor_;
+    Size contentSize_;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    bool inScene_ = false;
+    bool scheduled_ = false;
+    std::vector<std::unique_ptr<Action>> actions_;
+    bool hasActionsEntry_ = false;
+    bool hasListeners_ = false;
+    std::unique_ptr<NodeBody> body_;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/director/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/text/TextRasteriser.h"
+
+namespace engine {
+
+namespace {
+Engine* gInstance = nullptr;
+}
+
+std::unique_ptr<Engine> Engine::create(EngineServices services) {
+    if (gInstance) {
+        std::fprintf(stderr, "engine: a second engine instance was asked for\n");
+        std::abort();
+    }
+    return std::unique_ptr<Engine>(new Engine(std::move(services)));
+}
+
+Engine& Engine::get() {
+    return *gInstance;
+}
+Engine* Engine::current() {
+    return gInstance;
+}
+
+Engine::Engine(EngineServices s)
+    : renderer_(std::move(s.renderer)),
+      text_(std::move(s.text)),
+      assetDir_(std::move(s.assetDir)),
+      random_(s.seed) {
+    gInstance = this;
+    frames_ = std::make_unique<SpriteFrameCache>(*renderer_, assetDir_);
+    audio_ = std::make_unique<AudioEngine>(assetDir_, s.audioDevice);
+    store_ = std::make_unique<KeyValueStore>(s.storePath);
+}
+
+Engine::~Engine() {
+    // Scenes first: their nodes unregister from the managers as they go.
+    director_.releaseAll();
+    retired_.clear();
+    actions_.collect();
+    gInstance = nullptr;
+}
+
+void Engine::queueTouch(TouchPhase phase, const Touch& touch) {
+    input_.push_back({false, phase, touch, KeyCode::None});
+}
+
+void Engine::queueKeyReleased(KeyCode key) {
+    input_.push_back({true, TouchPhase::Began, Touch{}, key});
+}
+
+void Engine::retire(std::unique_ptr<Node> node) {
+    retired_.push_back(std::move(node));
+}
+
+void Engine::deliverInput() {
+    auto events = std::move(input_);
+    input_.clear();
+    // Nothing listens while a transition runs; input then is dropped, as a player would
+    // expect of a screen that is not there yet.
+    if (director_.isInTransition()) return;
+    for (const InputEvent& e : events) {
+        if (e.isKey)
+            events_.dispatchKeyReleased(e.key);
+        else
+            events_.dispatchTouch(e.phase, e.touch);
+    }
+}
+
+void Engine::stepFrame(bool draw) {
+    actions_.beginFrame(frame_);
+    scheduler_.beginFrame(frame_);
+    director_.applyPendingChanges();
+    deliverInput();
+    actions_.update(kFrameTime);
+    director_.advanceTransition(kFrameTime);
+    scheduler_.update(static_cast<float>(kFrameTime));
+    if (Scene* running = director_.runningScene())
+        if (SceneWorld* world = running->world()) world->step(static_cast<float>(kFrameTime));
+    collect();
+    if (draw) director_.draw(*renderer_);
+    ++frame_;
+}
+
+void Engine::collect() {
+    // Freeing a node may retire more (its children are freed with it, not retired), so swap.
+    while (!retired_.empty()) {
+        auto batch = std::move(retired_);
+        retired_.clear();
+        batch.clear();
+    }
+    actions_.collect();
+    director_.collect();
+}
+
+}  // namespace engine

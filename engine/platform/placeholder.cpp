@@ -1,0 +1,2 @@
+// Placeholder so the library has a source until its pieces land.
+namespace engine {}

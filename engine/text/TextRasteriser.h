@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Image.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+struct TextStyle {
+    float fontSize = 12;  // points of the design area
+    TextAlignment alignment = TextAlignment::Left;
+    // Wrap width in design points; 0 lays the text out unwrapped, line by line.
+    float wrapWidth = 0;
+    // BCP 47 tag ("ja", "zh-TW") so that the font fallback picks the right forms; empty for
+    // the process's locale.
+    std::string language;
+};
+
+struct RasterisedText {
+    Image image;  // white text with alpha coverage, at `scale` pixels per point
+    Size size;    // the layout's size in design points
+};
+
+// Lays out and draws text in the platform's default sans-serif face.
+class TextRasteriser {
+  public:
+    virtual ~TextRasteriser() = default;
+    virtual Size measure(const std::string& utf8, const TextStyle& style) = 0;
+    virtual RasterisedText render(const std::string& utf8, const TextStyle& style, Vec2 scale) = 0;
+};
+
+}  // namespace engine
