@@ -70,6 +70,7 @@ void Engine::deliverInput() {
     // expect of a screen that is not there yet.
     if (director_.isInTransition()) return;
     for (const InputEvent& e : events) {
+        if (inputObserver_) inputObserver_(frame_, e);
         if (e.isKey)
             events_.dispatchKeyReleased(e.key);
         else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,9 +56,20 @@ class Engine {
     Renderer& renderer() { return *renderer_; }
     const std::string& assetDir() const { return assetDir_; }
 
+    struct InputEvent {
+        bool isKey = false;
+        TouchPhase phase = TouchPhase::Began;
+        Touch touch;
+        KeyCode key = KeyCode::None;
+    };
+
     // Input from the platform, delivered at the next frame's input step.
     void queueTouch(TouchPhase phase, const Touch& touch);
     void queueKeyReleased(KeyCode key);
+    // Hears each input event as it is delivered, with its frame (the recorder).
+    void setInputObserver(std::function<void(uint64_t frame, const InputEvent&)> observer) {
+        inputObserver_ = std::move(observer);
+    }
 
     // One frame of exactly 1/60 s: pending scene changes, input, actions, per-frame steps,
     // the running scene's world, freeing removed nodes, then (if asked) drawing.
@@ -72,13 +84,6 @@ class Engine {
     void deliverInput();
     void collect();
 
-    struct InputEvent {
-        bool isKey;
-        TouchPhase phase;
-        Touch touch;
-        KeyCode key;
-    };
-
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextRasteriser> text_;
     std::string assetDir_;
@@ -91,6 +96,7 @@ class Engine {
     std::unique_ptr<KeyValueStore> store_;
     Director director_;
     std::vector<InputEvent> input_;
+    std::function<void(uint64_t, const InputEvent&)> inputObserver_;
     std::vector<std::unique_ptr<Node>> retired_;
     uint64_t frame_ = 0;
 };
