@@ -160,6 +160,8 @@ void Node::setLocalZOrder(int z) {
     std::unique_ptr<Node> self = std::move(*it);
     sib.erase(it);
     z_ = z;
+    // A re-ordered node comes last among the siblings of its new z.
+    arrival_ = nextArrival++;
     auto pos = std::find_if(sib.begin(), sib.end(),
                             [&](const auto& c) { return !drawsBefore(c, z, arrival_); });
     sib.insert(pos, std::move(self));
