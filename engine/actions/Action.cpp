@@ -1,6 +1,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -13,12 +14,21 @@ constexpr double kTimeEpsilon = 1e-9;
 void FiniteTimeAction::start(Node* target) {
     Action::start(target);
     elapsed_ = 0;
+    elapsedError_ = 0;
     done_ = false;
 }
 
 double FiniteTimeAction::step(double dt) {
     if (done_) return dt;
-    elapsed_ += dt;
+    // Compensated (Neumaier) summation: a plain sum of 1/60 s frames is off by more than the
+    // tolerance after an hour or so, and a long wait would end a frame early or late.
+    const double sum = elapsed_ + dt;
+    if (std::abs(elapsed_) >= std::abs(dt))
+        elapsedError_ += (elapsed_ - sum) + dt;
+    else
+        elapsedError_ += (dt - sum) + elapsed_;
+    elapsed_ = sum + elapsedError_;
+    elapsedError_ -= elapsed_ - sum;
     if (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_) {
         done_ = true;
         update(1.0f);

@@ -23,7 +23,8 @@ class Action {
     // Set when the action was stopped from outside (its node removed, or stopAllActions);
     // composite actions check it so that nothing runs after the stop.
     bool isStopped() const { return stopped_; }
-    void markStopped() { stopped_ = true; }
+    // Composite actions pass the stop on to the actions they hold.
+    virtual void markStopped() { stopped_ = true; }
 
   protected:
     Node* target_ = nullptr;
@@ -51,6 +52,8 @@ class FiniteTimeAction : public Action {
   private:
     double duration_;
     double elapsed_ = 0;
+    // Rounding error of the running sum, so that long actions end in the right frame too.
+    double elapsedError_ = 0;
     bool done_ = false;
 };
 
