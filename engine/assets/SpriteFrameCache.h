@@ -17,10 +17,12 @@ class SpriteFrameCache {
     ~SpriteFrameCache();
 
     // Loads an atlas once; later calls for the same file do nothing. False, with a message
-    // naming the file on stderr, when the atlas is missing or malformed.
+    // naming the file on stderr, when the atlas is missing or malformed; then it loads
+    // nothing. A relative path is under the asset folder.
     bool addSpriteFramesWithFile(const std::string& plist);
     // nullptr when no loaded atlas has the frame.
     const SpriteFrame* spriteFrameByName(const std::string& name) const;
+    size_t frameCount() const { return frames_.size(); }
     // A stand-alone image under the asset folder, loaded once; nullptr when it cannot be.
     const SpriteFrame* imageFrame(const std::string& file);
 

@@ -17,11 +17,17 @@ struct TextStyle {
     // BCP 47 tag ("ja", "zh-TW") so that the font fallback picks the right forms; empty for
     // the process's locale.
     std::string language;
+    // A font family; empty for the platform's default sans-serif face.
+    std::string fontFamily;
 };
 
 struct RasterisedText {
     Image image;  // white text with alpha coverage, at `scale` pixels per point
     Size size;    // the layout's size in design points
+    // Where the image's top-left corner lies from the layout box's top-left corner, in design
+    // points with y down. Ink may reach out of the box (marks above capitals), so the image
+    // is usually a little larger than the box and this is zero or negative.
+    Vec2 imageOrigin;
 };
 
 // Lays out and draws text in the platform's default sans-serif face.
@@ -30,6 +36,13 @@ class TextRasteriser {
     virtual ~TextRasteriser() = default;
     virtual Size measure(const std::string& utf8, const TextStyle& style) = 0;
     virtual RasterisedText render(const std::string& utf8, const TextStyle& style, Vec2 scale) = 0;
+
+    // The language new labels take when they are given none (the display language).
+    void setDefaultLanguage(std::string tag) { defaultLanguage_ = std::move(tag); }
+    const std::string& defaultLanguage() const { return defaultLanguage_; }
+
+  private:
+    std::string defaultLanguage_;
 };
 
 }  // namespace engine

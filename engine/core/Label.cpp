@@ -1,0 +1,111 @@
+#include "engine/core/Label.h"
+
+#include "engine/core/Renderer.h"
+#include "engine/director/Engine.h"
+
+namespace engine {
+
+std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text,
+                                                   const std::string& fontName, float fontSize,
+                                                   Size dimensions, TextAlignment hAlign) {
+    auto label = std::make_unique<Label>();
+    label->text_ = text;
+    label->fontName_ = fontName;
+    label->fontSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->alignment_ = hAlign;
+    label->relayout();
+    return label;
+}
+
+void Label::setDefaultLanguage(const std::string& tag) {
+    if (Engine* e = Engine::current()) e->text().setDefaultLanguage(tag);
+}
+
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+    // A label keeps the display language it was made in; a later change of language is for
+    // labels built afterwards.
+    if (Engine* e = Engine::current()) language_ = e->text().defaultLanguage();
+}
+
+Label::~Label() = default;
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontSize(float points) {
+    if (points == fontSize_) return;
+    fontSize_ = points;
+    relayout();
+}
+
+void Label::setAlignment(TextAlignment hAlign) {
+    if (hAlign == alignment_) return;
+    alignment_ = hAlign;
+    relayout();
+}
+
+void Label::setDimensions(Size dimensions) {
+    if (dimensions == dimensions_) return;
+    dimensions_ = dimensions;
+    relayout();
+}
+
+void Label::setLanguage(const std::string& tag) {
+    if (tag == language_) return;
+    language_ = tag;
+    relayout();
+}
+
+TextStyle Label::style() const {
+    TextStyle s;
+    s.fontSize = fontSize_;
+    s.alignment = alignment_;
+    s.wrapWidth = dimensions_.width > 0 ? dimensions_.width : 0;
+    s.language = language_;
+    s.fontFamily = fontName_;
+    return s;
+}
+
+void Label::relayout() {
+    stale_ = true;
+    Engine* e = Engine::current();
+    if (!e) return;
+    Size measured = e->text().measure(text_, style());
+    setContentSize({dimensions_.width > 0 ? dimensions_.width : measured.width,
+                    dimensions_.height > 0 ? dimensions_.height : measured.height});
+}
+
+void Label::draw(Renderer& renderer, const Affine& m) {
+    if (text_.empty() || opacity() == 0) return;
+    Engine* e = Engine::current();
+    if (!e) return;
+    Vec2 scale = renderer.displayScale();
+    if (stale_ || !(scale == textureScale_)) {
+        RasterisedText r = e->text().render(text_, style(), scale);
+        texture_ =
+            r.image.width > 0 && r.image.height > 0 ? renderer.createTexture(r.image) : nullptr;
+        textureScale_ = scale;
+        stale_ = false;
+        textureRect_ = Rect(r.imageOrigin.x, r.imageOrigin.y, r.image.width / scale.x,
+                            r.image.height / scale.y);
+    }
+    if (!texture_) return;
+    // The text hangs from the top of the content box (y up here, down in the image).
+    float top = contentSize().height - textureRect_.minY();
+    Rect q(textureRect_.minX(), top - textureRect_.size.height, textureRect_.size.width,
+           textureRect_.size.height);
+    Color3B c = color();
+    renderer.drawQuad(
+        texture_.get(),
+        {m.apply({q.minX(), q.minY()}), m.apply({q.maxX(), q.minY()}),
+         m.apply({q.maxX(), q.maxY()}), m.apply({q.minX(), q.maxY()})},
+        Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())),
+        {c.r, c.g, c.b, opacity()});
+}
+
+}  // namespace engine

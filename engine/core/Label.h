@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/text/TextRasteriser.h"
+
+namespace engine {
+
+class Texture;
+
+// Text in the platform's system font. Its content size is the text's layout in design
+// points, whatever the surface; it draws from a texture rendered at the surface's scale,
+// tinted by its colour (white by default) and opacity.
+class Label : public Node {
+  public:
+    // `fontName` empty: the default face. `dimensions` zero: as large as the text; a width
+    // wraps the text at it, the lines aligned by `hAlign` inside it.
+    static std::unique_ptr<Label> createWithSystemFont(const std::string& text,
+                                                       const std::string& fontName, float fontSize,
+                                                       Size dimensions = {},
+                                                       TextAlignment hAlign = TextAlignment::Left);
+    // The language labels created from now on take (a BCP 47 tag such as "ja" or "zh-TW"),
+    // so that shared CJK characters show in that language's forms.
+    static void setDefaultLanguage(const std::string& tag);
+
+    Label();
+    ~Label() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontSize(float points);
+    float getFontSize() const { return fontSize_; }
+    void setAlignment(TextAlignment hAlign);
+    TextAlignment getAlignment() const { return alignment_; }
+    void setDimensions(Size dimensions);
+    Size getDimensions() const { return dimensions_; }
+    void setLanguage(const std::string& tag);
+    const std::string& getLanguage() const { return language_; }
+
+    void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+
+  private:
+    TextStyle style() const;
+    void relayout();
+
+    std::string text_;
+    std::string fontName_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextAlignment alignment_ = TextAlignment::Left;
+    std::string language_;
+
+    // The last rendering, valid while nothing it depends on has changed.
+    bool stale_ = true;
+    std::shared_ptr<Texture> texture_;
+    Vec2 textureScale_;
+    Rect textureRect_;  // from the box's top-left, in points, y down
+};
+
+}  // namespace engine

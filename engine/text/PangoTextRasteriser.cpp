@@ -1,0 +1,192 @@
+#include "engine/text/PangoTextRasteriser.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct GObjectUnref {
+    void operator()(void* p) const {
+        if (p) g_object_unref(p);
+    }
+};
+template <class T>
+using GPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct CairoDestroy {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+
+GPtr<PangoContext> newContext() {
+    // The process's font map is the one cache kept: fontconfig's set-up is the slow part of
+    // a first layout, and every context shares it.
+    GPtr<PangoContext> ctx(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    // Unhinted outlines and unrounded positions keep a layout the same at every scale, so a
+    // label measured in points fills exactly its box when drawn at the surface's scale.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx.get(), options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(ctx.get(), FALSE);
+    return ctx;
+}
+
+PangoAlignment pangoAlignment(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::Center:
+            return PANGO_ALIGN_CENTER;
+        case TextAlignment::Right:
+            return PANGO_ALIGN_RIGHT;
+        case TextAlignment::Left:
+            break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+GPtr<PangoLayout> newLayout(PangoContext* ctx, const std::string& utf8, const TextStyle& style) {
+    GPtr<PangoLayout> layout(pango_layout_new(ctx));
+
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(
+        desc, style.fontFamily.empty() ? "sans-serif" : style.fontFamily.c_str());
+    // Absolute size is in device units, which are design points before any scaling.
+    pango_font_description_set_absolute_size(desc, std::max(0.0f, style.fontSize) * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), desc);
+    pango_font_description_free(desc);
+
+    if (style.wrapWidth > 0) {
+        pango_layout_set_width(layout.get(), static_cast<int>(style.wrapWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_alignment(layout.get(), pangoAlignment(style.alignment));
+
+    if (!style.language.empty()) {
+        // The language steers fontconfig's choice among the CJK faces (Japanese, Korean,
+        // simplified and traditional forms of the same code points).
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(
+            attrs, pango_attr_language_new(pango_language_from_string(style.language.c_str())));
+        pango_layout_set_attributes(layout.get(), attrs);
+        pango_attr_list_unref(attrs);
+    }
+
+    // Pango refuses invalid UTF-8; show the valid part with replacement marks instead.
+    if (g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) {
+        pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+    } else {
+        gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
+        pango_layout_set_text(layout.get(), valid, -1);
+        g_free(valid);
+    }
+    return layout;
+}
+
+struct Extents {
+    // All in design points, y down, relative to the layout's origin.
+    float boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+    float inkX = 0, inkY = 0, inkW = 0, inkH = 0;
+};
+
+Extents extentsOf(PangoLayout* layout, const TextStyle& style) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    auto pt = [](int units) { return static_cast<float>(units) / PANGO_SCALE; };
+    Extents e;
+    // A wrapped label is as wide as its wrap width, its lines aligned inside it.
+    bool wrapped = style.wrapWidth > 0;
+    e.boxX = wrapped ? 0 : pt(logical.x);
+    e.boxY = pt(logical.y);
+    e.boxW = wrapped ? style.wrapWidth : pt(logical.width);
+    e.boxH = pt(logical.height);
+    e.inkX = pt(ink.x);
+    e.inkY = pt(ink.y);
+    e.inkW = pt(ink.width);
+    e.inkH = pt(ink.height);
+    return e;
+}
+
+}  // namespace
+
+struct PangoTextRasteriser::Context {
+    GPtr<PangoContext> ctx = newContext();
+};
+
+PangoTextRasteriser::PangoTextRasteriser() : measuring_(std::make_unique<Context>()) {}
+
+PangoTextRasteriser::~PangoTextRasteriser() = default;
+
+Size PangoTextRasteriser::measure(const std::string& utf8, const TextStyle& style) {
+    auto layout = newLayout(measuring_->ctx.get(), utf8, style);
+    Extents e = extentsOf(layout.get(), style);
+    return {e.boxW, e.boxH};
+}
+
+RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextStyle& style,
+                                           Vec2 scale) {
+    RasterisedText out;
+    auto measured = newLayout(measuring_->ctx.get(), utf8, style);
+    Extents e = extentsOf(measured.get(), style);
+    out.size = {e.boxW, e.boxH};
+    if (utf8.empty() || scale.x <= 0 || scale.y <= 0) return out;
+
+    // The image covers the box and any ink outside it, with a pixel to spare for the
+    // antialiased edge.
+    float x0 = e.boxX, y0 = e.boxY, x1 = e.boxX + e.boxW, y1 = e.boxY + e.boxH;
+    if (e.inkW > 0 && e.inkH > 0) {
+        x0 = std::min(x0, e.inkX);
+        y0 = std::min(y0, e.inkY);
+        x1 = std::max(x1, e.inkX + e.inkW);
+        y1 = std::max(y1, e.inkY + e.inkH);
+    }
+    int px0 = static_cast<int>(std::floor((x0 - e.boxX) * scale.x)) - 1;
+    int py0 = static_cast<int>(std::floor((y0 - e.boxY) * scale.y)) - 1;
+    int px1 = static_cast<int>(std::ceil((x1 - e.boxX) * scale.x)) + 1;
+    int py1 = static_cast<int>(std::ceil((y1 - e.boxY) * scale.y)) + 1;
+    int w = px1 - px0, h = py1 - py0;
+    // Cairo's image surfaces stop at 32767 pixels a side.
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return out;
+
+    std::unique_ptr<cairo_surface_t, CairoDestroy> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale.x, scale.y);
+    cairo_translate(cr.get(), -(e.boxX + px0 / scale.x), -(e.boxY + py0 / scale.y));
+
+    // A context of its own takes on the scale, so glyphs are drawn from outlines at the
+    // surface's size rather than magnified.
+    auto ctx = newContext();
+    pango_cairo_update_context(cr.get(), ctx.get());
+    auto layout = newLayout(ctx.get(), utf8, style);
+    cairo_set_source_rgba(cr.get(), 1, 1, 1, 1);
+    pango_cairo_show_layout(cr.get(), layout.get());
+    cairo_surface_flush(surface.get());
+
+    out.image = Image(w, h);
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = out.image.pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = row[x];
+        }
+    }
+    out.imageOrigin = {px0 / scale.x, py0 / scale.y};
+    return out;
+}
+
+int PangoTextRasteriser::unknownGlyphCount(const std::string& utf8, const TextStyle& style) {
+    auto ctx = newContext();
+    auto layout = newLayout(ctx.get(), utf8, style);
+    return pango_layout_get_unknown_glyphs_count(layout.get());
+}
+
+}  // namespace engine
