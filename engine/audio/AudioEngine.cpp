@@ -1,23 +1,111 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <unordered_map>
+
 namespace engine {
 
-// Placeholder until the SDL_mixer engine lands: records plays, sounds nothing.
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannelsOut = 2;
+constexpr int kChunkBytes = 1024;  // about 12 ms of buffer: a kick sounds with the touch
+// Effects overlap freely (a volley of balls hitting blocks); with fewer voices the mixer
+// would cut the oldest.
+constexpr int kVoices = 32;
+
+struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+}  // namespace
+
 struct AudioEngine::Impl {
+    std::string assetDir;
+    bool device = false;
+    int voices = 0;
+    // A null chunk remembers a file that could not be loaded: it plays silence and is
+    // reported only the first time.
+    std::unordered_map<std::string, ChunkPtr> chunks;
     std::function<void(const std::string&)> observer;
+
+    bool open();
+    void close();
+    Mix_Chunk* chunk(const std::string& file);
 };
 
-AudioEngine::AudioEngine(std::string, bool) : impl_(std::make_unique<Impl>()) {}
-AudioEngine::~AudioEngine() = default;
-void AudioEngine::preload(const std::string&) {}
+bool AudioEngine::Impl::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "audio: no audio device (%s); sound is off\n", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannelsOut, kChunkBytes) != 0) {
+        std::fprintf(stderr, "audio: no audio device (%s); sound is off\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    voices = Mix_AllocateChannels(kVoices);
+    Mix_Volume(-1, MIX_MAX_VOLUME);
+    return true;
+}
+
+void AudioEngine::Impl::close() {
+    if (!device) return;
+    Mix_HaltChannel(-1);
+    chunks.clear();  // chunks must go while the mixer is still open
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device = false;
+}
+
+Mix_Chunk* AudioEngine::Impl::chunk(const std::string& file) {
+    auto it = chunks.find(file);
+    if (it != chunks.end()) return it->second.get();
+    const std::string path = assetDir.empty() ? file : assetDir + "/" + file;
+    ChunkPtr loaded(Mix_LoadWAV(path.c_str()));
+    if (!loaded)
+        std::fprintf(stderr, "audio: %s: %s; it plays as silence\n", path.c_str(), Mix_GetError());
+    return chunks.emplace(file, std::move(loaded)).first->second.get();
+}
+
+AudioEngine::AudioEngine(std::string assetDir, bool openDevice) : impl_(std::make_unique<Impl>()) {
+    impl_->assetDir = std::move(assetDir);
+    if (openDevice) impl_->device = impl_->open();
+}
+
+AudioEngine::~AudioEngine() {
+    impl_->close();
+}
+
+void AudioEngine::preload(const std::string& file) {
+    if (impl_->device) impl_->chunk(file);
+}
+
 void AudioEngine::play(const std::string& file) {
     if (impl_->observer) impl_->observer(file);
+    if (!impl_->device) return;
+    Mix_Chunk* sound = impl_->chunk(file);
+    if (!sound) return;
+    if (Mix_PlayChannel(-1, sound, 0) >= 0) return;
+    // Every voice is busy: add voices rather than drop the effect.
+    impl_->voices = Mix_AllocateChannels(impl_->voices * 2);
+    Mix_PlayChannel(-1, sound, 0);
 }
+
 bool AudioEngine::hasDevice() const {
-    return false;
+    return impl_->device;
 }
-void AudioEngine::setPlayObserver(std::function<void(const std::string&)> o) {
-    impl_->observer = std::move(o);
+
+int AudioEngine::playingCount() const {
+    return impl_->device ? Mix_Playing(-1) : 0;
+}
+
+void AudioEngine::setPlayObserver(std::function<void(const std::string&)> observer) {
+    impl_->observer = std::move(observer);
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 namespace engine {
 
 // Sound effects by file name (relative to the asset folder), each played once at pitch 1,
-// pan 0 and gain 1. Without an audio device every call is a silent no-op.
+// pan 0 and gain 1. Without an audio device every call is a silent no-op (said once on
+// stderr when the device could not be opened). A file that is missing or cannot be decoded
+// is reported once and plays as silence.
 class AudioEngine {
   public:
     // With openDevice false (headless) no device is opened.
@@ -19,6 +21,8 @@ class AudioEngine {
     void preload(const std::string& file);
     void play(const std::string& file);
     bool hasDevice() const;
+    // Effects sounding right now (0 without a device).
+    int playingCount() const;
 
     // Hears every play() call in order, device or not (traces and tests).
     void setPlayObserver(std::function<void(const std::string&)> observer);

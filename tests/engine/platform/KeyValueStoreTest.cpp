@@ -1,0 +1,308 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/engine/platform/TempDir.h"
+
+namespace {
+
+using engine::KeyValueStore;
+using platform_tests::readText;
+using platform_tests::TempDir;
+using platform_tests::writeText;
+namespace fs = std::filesystem;
+
+int countOf(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
+// A file as a real flush writes it.
+std::string validFile(const TempDir& dir) {
+    const std::string path = dir.path("reference");
+    {
+        KeyValueStore store(path);
+        store.setInt("QBHighScore", 42);
+        store.setBool("QBsound", false);
+        store.setInt("QBLang", 3);
+        EXPECT_TRUE(store.flush());
+    }
+    return readText(path);
+}
+
+TEST(KeyValueStore, ValuesSurviveAFlushAndANewStore) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"one", 1}, {"negative", -7}, {"max", INT_MAX}, {"min", INT_MIN}};
+    {
+        KeyValueStore store(path);
+        for (const auto& [key, value] : ints) store.setInt(key, value);
+        store.setBool("on", true);
+        store.setBool("off", false);
+        store.setInt("rewritten", 1);
+        store.setInt("rewritten", 2);
+        // Keys with spaces, colons and non-ASCII letters are fine; only '=' and line ends
+        // are not.
+        store.setInt("a key: ü", 5);
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore reread(path);
+    for (const auto& [key, value] : ints) EXPECT_EQ(reread.getInt(key, 99), value) << key;
+    EXPECT_TRUE(reread.getBool("on", false));
+    EXPECT_FALSE(reread.getBool("off", true));
+    EXPECT_EQ(reread.getInt("rewritten", 0), 2);
+    EXPECT_EQ(reread.getInt("a key: ü", 0), 5);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST(KeyValueStore, MissingKeysMissingFilesAndOtherTypesReadAsDefaults) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("QBHighScore", 0), 0);
+        EXPECT_EQ(store.getInt("QBLang", 11), 11);
+        EXPECT_TRUE(store.getBool("QBsound", true));
+        EXPECT_FALSE(store.getBool("QBreviewShown", false));
+        // Reading alone writes nothing.
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a missing file is not an error";
+    EXPECT_FALSE(fs::exists(path));
+
+    KeyValueStore store(path);
+    store.setBool("flag", true);
+    store.setInt("count", 0);
+    EXPECT_EQ(store.getInt("flag", 8), 8);
+    EXPECT_FALSE(store.getBool("count", false));
+    EXPECT_TRUE(store.getBool("count", true));
+}
+
+TEST(KeyValueStore, AnEmptyPathKeepsSettingsInMemory) {
+    KeyValueStore store("");
+    store.setInt("score", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.getInt("score", 0), 3);
+}
+
+TEST(KeyValueStore, ObserverHearsEveryWriteAsText) {
+    KeyValueStore store("");
+    std::vector<std::pair<std::string, std::string>> heard;
+    store.setWriteObserver(
+        [&](const std::string& k, const std::string& v) { heard.emplace_back(k, v); });
+    store.setBool("b", true);
+    store.setBool("b", true);  // unchanged, but still a write of the game's
+    store.setBool("b", false);
+    store.setInt("i", -12);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"b", "true"}, {"b", "true"}, {"b", "false"}, {"i", "-12"}};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(KeyValueStore, FlushRewritesTheFileOnlyWhenSomethingChanged) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    KeyValueStore store(path);
+    store.setInt("k", 1);
+    ASSERT_TRUE(store.flush());
+    // Each real flush renames a new file in, so the inode tells whether it wrote.
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto first = inode();
+    store.setInt("k", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(inode(), first);
+    store.setInt("k", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(KeyValueStore(path).getInt("k", 0), 2);
+}
+
+// A process that dies after the new file is synced but before it replaces the old one must
+// leave the old content whole, and the next start must read it.
+TEST(KeyValueStore, ACrashBeforeTheRenameKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    {
+        KeyValueStore store(path);
+        store.setInt("QBHighScore", 10);
+        store.setBool("QBsound", true);
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string before = readText(path);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore store(path);
+        store.setInt("QBHighScore", 11);
+        store.setBool("QBsound", false);
+        store.setBeforeReplaceHook([] { ::raise(SIGKILL); });
+        store.flush();
+        ::_exit(0);  // not reached: the hook killed the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child should have died at the hook";
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(readText(path), before);
+    testing::internal::CaptureStderr();
+    KeyValueStore after(path);
+    EXPECT_EQ(after.getInt("QBHighScore", 0), 10);
+    EXPECT_TRUE(after.getBool("QBsound", false));
+    // The half-done flush's leftover does not get in the way of the next one.
+    after.setInt("QBHighScore", 12);
+    EXPECT_TRUE(after.flush());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 12);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// Reads `content` as the store file; expects defaults, the file kept aside unchanged, one
+// report, and a store that saves again.
+void expectDamagedFileIsSetAside(const std::string& content, const std::string& label) {
+    SCOPED_TRACE(label);
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    writeText(path, content);
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("QBHighScore", -1), -1);
+        EXPECT_TRUE(store.getBool("QBsound", true));
+        EXPECT_EQ(store.getInt("QBLang", 5), 5);
+        store.setInt("QBHighScore", 1);
+        EXPECT_TRUE(store.flush());
+        store.setInt("QBHighScore", 2);
+        EXPECT_TRUE(store.flush());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(err, "\n"), 1) << err;
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(readText(path + ".bad"), content);
+    EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 2);
+}
+
+TEST(KeyValueStore, EveryTruncationOfAValidFileReadsAsDefaults) {
+    TempDir dir;
+    const std::string good = validFile(dir);
+    ASSERT_EQ(KeyValueStore(dir.path("reference")).getInt("QBHighScore", 0), 42);
+    for (size_t n = 0; n < good.size(); ++n)
+        expectDamagedFileIsSetAside(good.substr(0, n), "first " + std::to_string(n) + " bytes");
+}
+
+TEST(KeyValueStore, MalformedFilesReadAsDefaults) {
+    const std::string head = "settings 1\n", tail = "end\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"garbage", "\x89PNG\r\n\x1a\n binary junk"},
+        {"no header", "QBHighScore=int:1\nend\n"},
+        {"other version", "settings 2\nQBHighScore=int:1\nend\n"},
+        {"no end", head + "QBHighScore=int:1\n"},
+        {"after end", head + "QBHighScore=int:1\n" + tail + "x=int:1\n"},
+        {"no equals", head + "QBHighScore int:1\n" + tail},
+        {"empty key", head + "=int:1\n" + tail},
+        {"unknown type", head + "QBHighScore=float:1\n" + tail},
+        {"no type", head + "QBHighScore=1\n" + tail},
+        {"int with junk", head + "QBHighScore=int:12x\n" + tail},
+        {"int with plus", head + "QBHighScore=int:+12\n" + tail},
+        {"int with space", head + "QBHighScore=int: 12\n" + tail},
+        {"empty int", head + "QBHighScore=int:\n" + tail},
+        {"int too large", head + "QBHighScore=int:2147483648\n" + tail},
+        {"bool word", head + "QBsound=bool:yes\n" + tail},
+        {"bool case", head + "QBsound=bool:True\n" + tail},
+        {"carriage return", head + "QBHighScore=int:1\r\n" + tail},
+        {"duplicate key", head + "QBHighScore=int:1\nQBHighScore=int:2\n" + tail},
+        {"blank line", head + "\n" + tail},
+        {"nul byte", head + std::string("QBHigh\0Score=int:1\n", 19) + tail},
+    };
+    for (const auto& [label, content] : cases) expectDamagedFileIsSetAside(content, label);
+}
+
+// Root reads anything, so unreadable here means a path that cannot be read as a file.
+TEST(KeyValueStore, AnUnreadableStoreIsSetAsideAndReported) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    fs::create_directory(path);
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("QBHighScore", 7), 7);
+        store.setInt("QBHighScore", 8);
+        EXPECT_TRUE(store.flush());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(err, "\n"), 1) << err;
+    EXPECT_TRUE(fs::is_directory(path + ".bad"));
+    EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 8);
+}
+
+TEST(KeyValueStore, AnUnwritableFolderIsReportedOnceAndSettingsStayInMemory) {
+    TempDir dir;
+    writeText(dir.path("a-file"), "not a folder");
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"folder is a file", dir.path("a-file") + "/settings"},
+        {"folder is missing", dir.path("missing") + "/settings"},
+    };
+    if (::geteuid() != 0) {
+        // Only without root powers does a read-only folder refuse new files.
+        fs::create_directory(dir.path("read-only"));
+        ::chmod(dir.path("read-only").c_str(), 0555);
+        cases.emplace_back("read-only folder", dir.path("read-only") + "/settings");
+    }
+    for (const auto& [label, path] : cases) {
+        SCOPED_TRACE(label);
+        testing::internal::CaptureStderr();
+        KeyValueStore store(path);
+        store.setInt("QBHighScore", 3);
+        EXPECT_FALSE(store.flush());
+        store.setBool("QBsound", false);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.getInt("QBHighScore", 0), 3);
+        EXPECT_FALSE(store.getBool("QBsound", true));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(err, "\n"), 1) << err;
+        EXPECT_NE(err.find("in memory"), std::string::npos) << err;
+    }
+    ::chmod(dir.path("read-only").c_str(), 0755);
+}
+
+TEST(KeyValueStore, AKeyTheFileCannotHoldIsKeptInMemoryOnly) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path);
+        store.setInt("bad=key", 1);
+        store.setInt("line\nbreak", 2);
+        store.setInt("good", 3);
+        EXPECT_EQ(store.getInt("bad=key", 0), 1);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(countOf(testing::internal::GetCapturedStderr(), "\n"), 1);
+    testing::internal::CaptureStderr();
+    KeyValueStore reread(path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the file must still be valid";
+    EXPECT_EQ(reread.getInt("good", 0), 3);
+    EXPECT_EQ(reread.getInt("bad=key", 0), 0);
+}
+
+}  // namespace
