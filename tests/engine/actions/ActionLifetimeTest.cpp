@@ -1,0 +1,156 @@
+#include <memory>
+#include <vector>
+
+#include "tests/engine/actions/ActionTestFixture.h"
+
+using namespace engine;
+using actions_test::ActionTest;
+using actions_test::TrackedNode;
+
+namespace {
+constexpr int kTag = 7;
+}
+
+TEST_F(ActionTest, RemoveSelfDetachesAtItsTurnAndNothingAfterItRuns) {
+    bool freed = false, childFreed = false, ranAfter = false;
+    auto* n = layer_->addChild(std::make_unique<TrackedNode>(&freed), 0, kTag);
+    n->addChild(std::make_unique<TrackedNode>(&childFreed));
+    n->runAction(Sequence::create(DelayTime::create(0.1), RemoveSelf::create(),
+                                  CallFunc::create([&] { ranAfter = true; })));
+    n->runAction(MoveBy::create(1, {60, 0}));
+    step(5);
+    ASSERT_EQ(layer_->getChildByTag(kTag), n);
+    step(1);
+    EXPECT_EQ(layer_->getChildByTag(kTag), nullptr);
+    EXPECT_TRUE(freed) << "freed at the end of the frame it was removed in";
+    EXPECT_TRUE(childFreed) << "its children go with it";
+    EXPECT_FALSE(ranAfter);
+    step(60);  // its other action must not touch it now
+    EXPECT_FALSE(ranAfter);
+}
+
+TEST_F(ActionTest, ACallbackMayRemoveItsOwnNode) {
+    bool freed = false, laterInSequence = false, otherActionRan = false;
+    bool detachedAtOnce = false, stillAlive = false;
+    auto* n = layer_->addChild(std::make_unique<TrackedNode>(&freed), 0, kTag);
+    n->runAction(Sequence::create(DelayTime::create(0.1), CallFunc::create([&, n] {
+                                      n->removeFromParent();
+                                      detachedAtOnce = layer_->getChildByTag(kTag) == nullptr &&
+                                                       n->parent() == nullptr;
+                                      stillAlive = !freed;
+                                      n->setPosition(5, 5);  // still safe to touch
+                                  }),
+                                  CallFunc::create([&] { laterInSequence = true; })));
+    // Due in the same frame, after the callback in the node's order.
+    n->runAction(
+        Sequence::create(DelayTime::create(0.1), CallFunc::create([&] { otherActionRan = true; })));
+    step(6);
+    EXPECT_TRUE(detachedAtOnce);
+    EXPECT_TRUE(stillAlive) << "freed while its own action was running";
+    EXPECT_TRUE(freed);
+    EXPECT_FALSE(laterInSequence);
+    EXPECT_FALSE(otherActionRan);
+    step(10);
+    EXPECT_FALSE(laterInSequence);
+}
+
+TEST_F(ActionTest, RemovingAnAncestorStopsTheActionsOfTheWholeSubtree) {
+    bool parentFreed = false, childFreed = false;
+    int childCalls = 0, parentCalls = 0;
+    auto* parent = layer_->addChild(std::make_unique<TrackedNode>(&parentFreed));
+    auto* child = parent->addChild(std::make_unique<TrackedNode>(&childFreed));
+    // Nested: the stop must reach the inner sequence, not just the outer one.
+    child->runAction(Sequence::create(
+        Sequence::create(DelayTime::create(0.05),
+                         CallFunc::create([parent] { parent->removeFromParent(); }),
+                         CallFunc::create([&] { ++childCalls; })),
+        CallFunc::create([&] { ++childCalls; })));
+    parent->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.05), CallFunc::create([&] { ++parentCalls; }))));
+    step(3);
+    EXPECT_EQ(childCalls, 0);
+    EXPECT_EQ(parentCalls, 0) << "the child comes first in order and removed it before its call";
+    EXPECT_TRUE(parentFreed);
+    EXPECT_TRUE(childFreed);
+    step(10);
+    EXPECT_EQ(childCalls, 0);
+}
+
+TEST_F(ActionTest, ACallbackMayRemoveAnotherNodeWhoseActionIsDueInTheSameFrame) {
+    bool freed = false, otherRan = false;
+    auto* other = layer_->addChild(std::make_unique<TrackedNode>(&freed));
+    node_->runAction(Sequence::create(DelayTime::create(0.05),
+                                      CallFunc::create([other] { other->removeFromParent(); })));
+    other->runAction(
+        Sequence::create(DelayTime::create(0.05), CallFunc::create([&] { otherRan = true; })));
+    step(3);
+    EXPECT_FALSE(otherRan);
+    EXPECT_TRUE(freed);
+}
+
+TEST_F(ActionTest, ACallbackMayStopItsNodesActionsAndStartNewOnes) {
+    bool ranAfter = false;
+    node_->runAction(Sequence::create(DelayTime::create(0.05), CallFunc::create([this] {
+                                          node_->stopAllActions();
+                                          node_->runAction(MoveBy::create(0.05, {30, 0}));
+                                      }),
+                                      CallFunc::create([&] { ranAfter = true; })));
+    step(3);
+    EXPECT_FALSE(ranAfter);
+    EXPECT_EQ(node_->position().x, 0) << "the new move starts in the next frame";
+    step(3);
+    EXPECT_EQ(node_->position().x, 30);
+    EXPECT_FALSE(ranAfter);
+}
+
+TEST_F(ActionTest, ActionsOfACoveredSceneWaitAndResumeWhereTheyWere) {
+    std::vector<int> frames;
+    node_->runAction(MoveBy::create(1, {60, 0}));
+    node_->runAction(Sequence::create(DelayTime::create(0.5), noteFrame(&frames)));
+    step(20);
+    ASSERT_NEAR(node_->position().x, 20, 1e-3);
+
+    auto cover = Scene::create();
+    Node* onCover = cover->addChild(Node::create());
+    onCover->runAction(MoveBy::create(0.5, {0, 30}));
+    engine_->director().pushScene(std::move(cover));
+    // Started under the cover, as a fixed-priority touch handler would: it waits too.
+    Node* late = layer_->addChild(Node::create());
+    late->runAction(MoveBy::create(0.1, {10, 0}));
+    step(100);
+    EXPECT_NEAR(node_->position().x, 20, 1e-3);
+    EXPECT_EQ(late->position().x, 0);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(onCover->position().y, 30) << "the cover's own actions run";
+
+    engine_->director().popScene();
+    step(1);  // the pop takes effect at the start of this frame
+    EXPECT_NEAR(node_->position().x, 21, 1e-3);
+    EXPECT_NEAR(late->position().x, 10.0f / 6, 1e-3);
+    step(9);
+    EXPECT_NEAR(node_->position().x, 30, 1e-3);
+    EXPECT_EQ(frames, (std::vector<int>{130})) << "0.5 s of running frames: 20 before, 10 after";
+    step(30);
+    EXPECT_EQ(node_->position().x, 60);
+    EXPECT_EQ(late->position().x, 10);
+}
+
+TEST_F(ActionTest, ANodeOutsideTheRunningSceneDoesNotStepUntilItJoinsIt) {
+    auto loose = Node::create();
+    loose->runAction(MoveBy::create(0.5, {30, 0}));
+    step(10);
+    EXPECT_EQ(loose->position().x, 0);
+    Node* joined = layer_->addChild(std::move(loose));
+    step(15);
+    EXPECT_NEAR(joined->position().x, 15, 1e-3);
+
+    // Dropped before it ever ran: its action goes with it.
+    bool freed = false;
+    {
+        auto gone = std::make_unique<TrackedNode>(&freed);
+        gone->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    }
+    EXPECT_TRUE(freed);
+    step(5);
+    EXPECT_NEAR(joined->position().x, 20, 1e-3);
+}
