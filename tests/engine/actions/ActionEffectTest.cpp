@@ -121,9 +121,10 @@ TEST_F(ActionTest, RelativeActionsKeepWhatElseMovedTheNode) {
 }
 
 TEST_F(ActionTest, AbsoluteActionsGoFromTheValueAtStartToExactlyTheirTarget) {
-    node_->setPosition(13.37f, -7.1f);
+    // Values for which start + (end - start) * 1 misses end by a rounding step.
+    node_->setPosition(799.9f, 0.7f);
     node_->setScale(0.8f);
-    node_->runAction(MoveTo::create(0.3, {240.3f, 170.7f}));
+    node_->runAction(MoveTo::create(0.3, {0.1f, -0.2f}));
     node_->runAction(ScaleTo::create(0.08, 1));
     step(2);
     EXPECT_NEAR(node_->scaleX(), 0.8f + 0.2f * (2.0f / 60 / 0.08f), 1e-5);
@@ -131,7 +132,7 @@ TEST_F(ActionTest, AbsoluteActionsGoFromTheValueAtStartToExactlyTheirTarget) {
     EXPECT_EQ(node_->scaleX(), 1.0f);
     EXPECT_EQ(node_->scaleY(), 1.0f);
     step(13);
-    EXPECT_EQ(node_->position(), Vec2(240.3f, 170.7f));
+    EXPECT_EQ(node_->position(), Vec2(0.1f, -0.2f));
 
     // The backdrop: opens from a flat line, closes again on one axis only.
     Node* b = layer_->addChild(Node::create());
