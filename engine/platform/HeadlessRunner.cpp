@@ -1,0 +1,140 @@
+#include "engine/platform/HeadlessRunner.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Renderer.h"
+#include "engine/director/Engine.h"
+#include "engine/platform/Recorder.h"
+#include "engine/platform/ReplayScript.h"
+#include "engine/platform/Trace.h"
+#include "engine/platform/headless/HeadlessServices.h"
+#include "engine/text/TextRasteriser.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::string storePathFor(const PlatformOptions& options) {
+    return options.dataDir.empty() ? std::string() : options.dataDir + "/settings";
+}
+
+TouchPhase phaseOf(Kind kind) {
+    switch (kind) {
+        case Kind::TouchMove:
+            return TouchPhase::Moved;
+        case Kind::TouchEnd:
+            return TouchPhase::Ended;
+        case Kind::TouchCancel:
+            return TouchPhase::Cancelled;
+        default:
+            return TouchPhase::Began;
+    }
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(const PlatformOptions& options, const AppRegistration& app)
+    : options_(options), app_(app) {}
+
+int HeadlessRunner::run() {
+    const uint64_t seed = options_.seed.value_or(0);
+    auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, storePathFor(options_), seed));
+    uint64_t frame = 0;
+    auto clock = [&frame] { return frame; };
+    if (trace_) trace_->attach(*engine, clock);
+    if (recorder_) recorder_->attach(*engine, clock);
+
+    if (app_.seed) app_.seed(static_cast<unsigned long>(seed));
+    std::unique_ptr<Application> application =
+        app_.createApplication ? app_.createApplication() : nullptr;
+    int exitCode = 0;
+    const bool started = application && application->applicationDidFinishLaunching();
+    if (!started) {
+        std::fprintf(stderr, "quobalt: the game could not start\n");
+        exitCode = 1;
+    }
+
+    const std::vector<ScriptCommand> noCommands;
+    const auto& commands = script_ ? script_->commands() : noCommands;
+    size_t next = 0;
+    uint64_t lastFrame = 0;  // the last frame of the timeline that ran
+    Director& director = engine->director();
+    while (started) {
+        if (options_.frames && frame >= static_cast<uint64_t>(*options_.frames)) break;
+        bool endHere = false;
+        std::vector<std::string> screenshots;
+        for (; next < commands.size() && commands[next].frame == frame; ++next) {
+            const ScriptCommand& c = commands[next];
+            switch (c.kind) {
+                case Kind::TouchBegin:
+                case Kind::TouchMove:
+                case Kind::TouchEnd:
+                case Kind::TouchCancel:
+                    engine->queueTouch(phaseOf(c.kind), Touch{c.touchId, c.location});
+                    break;
+                case Kind::KeyReleaseBack:
+                    engine->queueKeyReleased(KeyCode::Back);
+                    break;
+                case Kind::HostLanguage:
+                    if (app_.hostEvent) app_.hostEvent("language", c.value);
+                    break;
+                case Kind::HostPhone:
+                    if (app_.hostEvent) app_.hostEvent("phone", c.value);
+                    break;
+                case Kind::HostLogin:
+                    if (app_.hostEvent) app_.hostEvent("login", c.value);
+                    break;
+                case Kind::Background:
+                    application->applicationDidEnterBackground();
+                    director.stopAnimation();
+                    break;
+                case Kind::Foreground:
+                    application->applicationWillEnterForeground();
+                    director.startAnimation();
+                    break;
+                case Kind::Dump:
+                    if (trace_) trace_->dump(*engine);
+                    break;
+                case Kind::Screenshot:
+                    screenshots.push_back(c.file);
+                    break;
+                case Kind::End:
+                    endHere = true;
+                    break;
+            }
+        }
+        if (hook_) hook_(*engine, frame);
+
+        const bool draw = !screenshots.empty();
+        if (director.isAnimating())
+            engine->stepFrame(draw);
+        else if (draw)
+            director.draw(engine->renderer());  // a frozen game still shows its last picture
+        if (draw) {
+            Image picture = engine->renderer().readPixels();
+            for (const std::string& file : screenshots)
+                if (!picture.savePng(file)) {
+                    std::fprintf(stderr, "quobalt: frame %llu: cannot write the screenshot '%s'\n",
+                                 static_cast<unsigned long long>(frame), file.c_str());
+                    exitCode = 1;
+                }
+        }
+        lastFrame = frame;
+        const bool scriptDone = script_ && !options_.frames && next == commands.size();
+        if (endHere || scriptDone || director.hasEnded()) break;
+        ++frame;
+    }
+
+    if (recorder_) recorder_->detach();
+    application.reset();
+    if (trace_) trace_->detach();
+    engine.reset();
+    if (recorder_ && !recorder_->finish(lastFrame)) exitCode = 1;
+    return exitCode;
+}
+
+}  // namespace engine

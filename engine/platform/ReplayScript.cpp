@@ -1,0 +1,254 @@
+#include "engine/platform/ReplayScript.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct CommandName {
+    const char* name;
+    Kind kind;
+};
+
+constexpr CommandName kCommands[] = {
+    {"touch-begin", Kind::TouchBegin},
+    {"touch-move", Kind::TouchMove},
+    {"touch-end", Kind::TouchEnd},
+    {"touch-cancel", Kind::TouchCancel},
+    {"key-release", Kind::KeyReleaseBack},
+    {"host-language", Kind::HostLanguage},
+    {"host-phone", Kind::HostPhone},
+    {"host-login", Kind::HostLogin},
+    {"background", Kind::Background},
+    {"foreground", Kind::Foreground},
+    {"dump", Kind::Dump},
+    {"screenshot", Kind::Screenshot},
+    {"end", Kind::End},
+};
+
+const char* nameOf(Kind kind) {
+    for (const CommandName& c : kCommands)
+        if (c.kind == kind) return c.name;
+    return "?";
+}
+
+// What a command takes after its name, for messages.
+const char* argumentsOf(Kind kind) {
+    switch (kind) {
+        case Kind::TouchBegin:
+        case Kind::TouchMove:
+        case Kind::TouchEnd:
+        case Kind::TouchCancel:
+            return "ID X Y";
+        case Kind::KeyReleaseBack:
+            return "back";
+        case Kind::HostLanguage:
+            return "N";
+        case Kind::HostPhone:
+        case Kind::HostLogin:
+            return "0 or 1";
+        case Kind::Screenshot:
+            return "FILE";
+        default:
+            return "";
+    }
+}
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A comment starts at a '#' that begins a word, so a screenshot file may still hold one.
+std::string_view stripComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    return line;
+}
+
+template <class T>
+bool parseInteger(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseCoordinate(std::string_view text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() &&
+           std::isfinite(out);
+}
+
+std::string formatFloat(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+}  // namespace
+
+std::optional<ReplayScript> ReplayScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read the script";
+        return std::nullopt;
+    }
+    return parse(text.str(), path, error);
+}
+
+std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
+                                                const std::string& fileName, std::string& error) {
+    ReplayScript script;
+    int lineNo = 0;
+    int lastFrameLine = 0;
+    bool sawCommand = false;
+    bool sawEnd = false;
+    auto fail = [&](const std::string& message) {
+        error = fileName + ":" + std::to_string(lineNo) + ": " + message;
+        return std::nullopt;
+    };
+
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto words = splitWords(stripComment(line));
+        if (words.empty()) continue;
+
+        if (words[0] == "seed") {
+            if (sawCommand || script.seed_) return fail("'seed' must come first, and only once");
+            uint64_t seed = 0;
+            if (words.size() != 2 || !parseInteger(words[1], seed))
+                return fail("expected 'seed N' with N a non-negative integer");
+            script.seed_ = seed;
+            sawCommand = true;
+            continue;
+        }
+        sawCommand = true;
+
+        ScriptCommand c;
+        c.line = lineNo;
+        if (!parseInteger(words[0], c.frame)) {
+            return fail("expected a frame number, not '" + std::string(words[0]) + "'");
+        }
+        if (words.size() < 2) return fail("expected a command after the frame number");
+        if (sawEnd) return fail("nothing may follow 'end'");
+        if (!script.commands_.empty() && c.frame < script.commands_.back().frame) {
+            return fail("frame " + std::to_string(c.frame) + " is before frame " +
+                        std::to_string(script.commands_.back().frame) + " of line " +
+                        std::to_string(lastFrameLine));
+        }
+
+        std::string_view name = words[1];
+        bool known = false;
+        for (const CommandName& k : kCommands)
+            if (name == k.name) {
+                c.kind = k.kind;
+                known = true;
+            }
+        if (!known) return fail("unknown command '" + std::string(name) + "'");
+
+        auto args = std::vector<std::string_view>(words.begin() + 2, words.end());
+        auto expected = [&]() {
+            std::string usage = std::string(nameOf(c.kind));
+            std::string a = argumentsOf(c.kind);
+            return fail("expected '" + usage + (a.empty() ? "" : " " + a) + "'");
+        };
+        switch (c.kind) {
+            case Kind::TouchBegin:
+            case Kind::TouchMove:
+            case Kind::TouchEnd:
+            case Kind::TouchCancel:
+                if (args.size() != 3) return expected();
+                if (!parseInteger(args[0], c.touchId) || c.touchId < 0)
+                    return fail("expected a touch id (a non-negative integer), not '" +
+                                std::string(args[0]) + "'");
+                if (!parseCoordinate(args[1], c.location.x) ||
+                    !parseCoordinate(args[2], c.location.y))
+                    return fail("expected X and Y in design points, not '" + std::string(args[1]) +
+                                " " + std::string(args[2]) + "'");
+                break;
+            case Kind::KeyReleaseBack:
+                if (args.size() != 1 || args[0] != "back") return expected();
+                break;
+            case Kind::HostLanguage:
+                if (args.size() != 1) return expected();
+                if (!parseInteger(args[0], c.value))
+                    return fail("expected a language index, not '" + std::string(args[0]) + "'");
+                break;
+            case Kind::HostPhone:
+            case Kind::HostLogin:
+                if (args.size() != 1 || (args[0] != "0" && args[0] != "1")) return expected();
+                c.value = args[0] == "1";
+                break;
+            case Kind::Screenshot:
+                if (args.size() != 1) return expected();
+                c.file = args[0];
+                break;
+            default:
+                if (!args.empty()) return expected();
+        }
+        if (c.kind == Kind::End) sawEnd = true;
+        lastFrameLine = lineNo;
+        script.commands_.push_back(std::move(c));
+    }
+    return script;
+}
+
+std::string ReplayScript::formatSeed(uint64_t seed) {
+    return "seed " + std::to_string(seed);
+}
+
+std::string ReplayScript::format(const ScriptCommand& c) {
+    std::string s = std::to_string(c.frame) + " " + nameOf(c.kind);
+    switch (c.kind) {
+        case Kind::TouchBegin:
+        case Kind::TouchMove:
+        case Kind::TouchEnd:
+        case Kind::TouchCancel:
+            s += " " + std::to_string(c.touchId) + " " + formatFloat(c.location.x) + " " +
+                 formatFloat(c.location.y);
+            break;
+        case Kind::KeyReleaseBack:
+            s += " back";
+            break;
+        case Kind::HostLanguage:
+        case Kind::HostPhone:
+        case Kind::HostLogin:
+            s += " " + std::to_string(c.value);
+            break;
+        case Kind::Screenshot:
+            s += " " + c.file;
+            break;
+        default:
+            break;
+    }
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// One line of a replay script: applied before the step of frame `frame`.
+struct ScriptCommand {
+    enum class Kind {
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        KeyReleaseBack,
+        HostLanguage,
+        HostPhone,
+        HostLogin,
+        Background,
+        Foreground,
+        Dump,
+        Screenshot,
+        End,
+    };
+
+    uint64_t frame = 0;
+    Kind kind = Kind::End;
+    int touchId = 0;   // touches
+    Vec2 location;     // touches, design points
+    int value = 0;     // host events
+    std::string file;  // screenshot
+    int line = 0;      // where it was written, for messages
+};
+
+// A parsed replay script. Parsing is strict: every problem is reported with the file, the
+// line and what was expected, and nothing of a bad script runs.
+class ReplayScript {
+  public:
+    // nullopt and a message ("FILE:LINE: ...") in `error` when the file cannot be read or is
+    // malformed.
+    static std::optional<ReplayScript> load(const std::string& path, std::string& error);
+    static std::optional<ReplayScript> parse(const std::string& text, const std::string& fileName,
+                                             std::string& error);
+
+    const std::optional<uint64_t>& seed() const { return seed_; }
+    // In order of frame, then of line.
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+    // The text of a command as a script line ("12 touch-begin 0 240 400"); touches use the
+    // shortest form that reads back as the same float, so a written script replays exactly.
+    static std::string format(const ScriptCommand& command);
+    static std::string formatSeed(uint64_t seed);
+
+  private:
+    std::optional<uint64_t> seed_;
+    std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace engine

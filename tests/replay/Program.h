@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/replay/Json.h"
+
+namespace replay_test {
+
+struct RunResult {
+    int exitCode = -1;  // -1: did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a program as a child process with the given arguments, its output captured.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& text);
+// Every line of a trace, parsed; a line that does not parse fails the calling test.
+std::vector<Json> readTrace(const std::string& path);
+// The events of one type, in order.
+std::vector<Json> eventsOf(const std::vector<Json>& trace, const std::string& type);
+
+}  // namespace replay_test

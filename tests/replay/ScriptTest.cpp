@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/replay/Program.h"
+
+using namespace replay_test;
+
+namespace {
+
+const std::string kProbe = QZ_PROBE;
+
+// A bad script: exit 2 and "FILE:LINE: what was expected" on stderr, with nothing run (the
+// trace is never created, so not even the launch happened).
+TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"0 tuch-begin 0 240 400\n", 1, "unknown command 'tuch-begin'"},
+        {"# a comment\n\nx touch-begin 0 1 2\n", 3, "expected a frame number, not 'x'"},
+        {"12a dump\n", 1, "expected a frame number, not '12a'"},
+        {"-1 dump\n", 1, "expected a frame number, not '-1'"},
+        {"20 dump\n  # between\n10 dump\n", 3, "frame 10 is before frame 20 of line 1"},
+        {"5\n", 1, "expected a command after the frame number"},
+        {"0 touch-begin 0 240,5 400\n", 1, "expected X and Y in design points, not '240,5 400'"},
+        {"0 touch-move 0 nan 400\n", 1, "expected X and Y in design points"},
+        {"0 touch-end 0 240\n", 1, "expected 'touch-end ID X Y'"},
+        {"0 touch-begin -1 240 400\n", 1, "expected a touch id (a non-negative integer)"},
+        {"0 key-release home\n", 1, "expected 'key-release back'"},
+        {"0 host-phone 2\n", 1, "expected 'host-phone 0 or 1'"},
+        {"0 host-login\n", 1, "expected 'host-login 0 or 1'"},
+        {"0 host-language three\n", 1, "expected a language index, not 'three'"},
+        {"0 dump now\n", 1, "expected 'dump'"},
+        {"0 screenshot\n", 1, "expected 'screenshot FILE'"},
+        {"3 end\n4 dump\n", 2, "nothing may follow 'end'"},
+        {"0 dump\nseed 4\n", 2, "'seed' must come first, and only once"},
+        {"seed 4 5\n", 1, "expected 'seed N' with N a non-negative integer"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string script = dir.path("bad.qzs");
+        writeFile(script, c.script);
+        RunResult r =
+            runProgram(kProbe, {"--headless", "--script", script, "--trace", dir.path("t.jsonl")});
+        const std::string where = script + ":" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find(where + c.message), std::string::npos)
+            << "script: " << c.script << "stderr: " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("t.jsonl"))) << c.script;
+    }
+}
+
+TEST(ReplayScript, AnUnreadableScriptIsNamed) {
+    TempDir dir;
+    RunResult r = runProgram(kProbe, {"--headless", "--script", dir.path("none.qzs")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(dir.path("none.qzs") + ": cannot read the script"), std::string::npos)
+        << r.err;
+}
+
+TEST(ReplayScript, AScriptNeedsTheHeadlessRunner) {
+    TempDir dir;
+    writeFile(dir.path("s.qzs"), "0 dump\n");
+    RunResult r = runProgram(kProbe, {"--script", dir.path("s.qzs")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--script runs only with --headless"), std::string::npos) << r.err;
+}
+
+}  // namespace
