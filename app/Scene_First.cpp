@@ -1,0 +1,45 @@
+#include "app/Scene_First.h"
+
+#include "app/AssetCatalog.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/director/Engine.h"
+#include "screens/Scene_Title.h"
+#include "state/GameData.h"
+#include "state/StoredSettings.h"
+
+std::unique_ptr<engine::Scene> Scene_First::createScene() {
+    auto layer = create();
+    if (!layer) return nullptr;
+    auto scene = engine::Scene::create();
+    scene->addChild(std::move(layer));
+    return scene;
+}
+
+std::unique_ptr<Scene_First> Scene_First::create() {
+    auto layer = std::make_unique<Scene_First>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool Scene_First::init() {
+    // Read once per start, here: the title and the result screen rely on them being loaded.
+    g_Data.soundOn = StoredSettings::soundOn();
+    g_Data.reviewShown = StoredSettings::reviewShown();
+
+    auto picture = engine::Sprite::create(std::string(AssetCatalog::kSplashImage));
+    if (!picture) return false;
+    picture->setPosition(240, 400);
+    engine::Sprite* shown = addChild(std::move(picture));
+    shown->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kShowSeconds),
+                                 engine::CallFunc::create([this] { Callback_gotoTitle(); })));
+    return true;
+}
+
+void Scene_First::Callback_gotoTitle() {
+    auto title = Scene_Title::createScene();
+    if (!title) return;
+    engine::Engine::get().director().replaceSceneWithTileFade(std::move(title), kFadeSeconds);
+}

@@ -1,0 +1,181 @@
+#include "host/HostBridge.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/jni/JniSupport.h"
+#include "host/HostActivityClass.h"
+
+namespace {
+
+using engine::JniSupport;
+
+// Looks the method up afresh: the bridge keeps no class, method or environment between calls.
+bool findHostMethod(engine::JniMethodInfo& info, const char* method, const char* signature) {
+    return JniSupport::getStaticMethodInfo(info, kHostActivityClass, method, signature);
+}
+
+// Host methods are not meant to throw; one that does must not leave its exception pending
+// for the engine's next JNI call.
+void finishCall(const engine::JniMethodInfo& info) {
+    if (info.env->ExceptionCheck()) info.env->ExceptionClear();
+    info.env->DeleteLocalRef(info.classID);
+}
+
+template <class... Args>
+void callHostVoid(const char* method, const char* signature, Args... args) {
+    engine::JniMethodInfo info;
+    if (!findHostMethod(info, method, signature)) return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, args...);
+    finishCall(info);
+}
+
+// Host strings made for one call and released after it, so that a long-lived native thread
+// does not pile up local references.
+class HostStrings {
+  public:
+    HostStrings(JNIEnv* env, std::initializer_list<const char*> utf8) : env_(env) {
+        for (const char* s : utf8) {
+            jstring made = env_->NewStringUTF(s);
+            if (!made) {
+                env_->ExceptionClear();
+                ok_ = false;
+            }
+            strings_.push_back(made);
+        }
+    }
+    ~HostStrings() {
+        for (jstring s : strings_)
+            if (s) env_->DeleteLocalRef(s);
+    }
+    HostStrings(const HostStrings&) = delete;
+    HostStrings& operator=(const HostStrings&) = delete;
+
+    bool ok() const { return ok_; }
+    jstring operator[](size_t i) const { return strings_[i]; }
+
+  private:
+    JNIEnv* env_;
+    std::vector<jstring> strings_;
+    bool ok_ = true;
+};
+
+void report(const char* operation, std::vector<JniSupport::HostArg> args = {}) {
+    JniSupport::reportHostCall(operation, args);
+}
+
+}  // namespace
+
+extern "C" {
+
+bool checkGPGSisSignedIn() {
+    report("checkGPGSisSignedIn");
+    engine::JniMethodInfo info;
+    if (!findHostMethod(info, "checkGPGSisSignedIn", "()Z")) return false;
+    const jboolean signedIn = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
+    const bool threw = info.env->ExceptionCheck();
+    finishCall(info);
+    return !threw && signedIn != JNI_FALSE;
+}
+
+void gameServicesSignInJNI() {
+    report("gameServicesSignInJNI");
+    callHostVoid("gameServicesSignIn", "()V");
+}
+
+void gameServicesSignOutJNI() {
+    report("gameServicesSignOutJNI");
+    callHostVoid("gameServicesSignOut", "()V");
+}
+
+// One host method serves both game-services views: 1 the leaderboard, 2 the achievements.
+void showLeaderboardJNI() {
+    report("showLeaderboardJNI");
+    callHostVoid("showPlayServices", "(I)V", jint{1});
+}
+
+void showAchievementJNI() {
+    report("showAchievementJNI");
+    callHostVoid("showPlayServices", "(I)V", jint{2});
+}
+
+void submitBestScoreJNI(int score) {
+    report("submitBestScoreJNI", {static_cast<long long>(score)});
+    callHostVoid("updateScoreLeaderboard", "(I)V", static_cast<jint>(score));
+}
+
+void reportAchievementJNI(const char* id) {
+    report("reportAchievementJNI", {std::string(id)});
+    engine::JniMethodInfo info;
+    if (!findHostMethod(info, "reportAchievement", "(Ljava/lang/String;)V")) return;
+    {
+        HostStrings s(info.env, {id});
+        if (s.ok()) info.env->CallStaticVoidMethod(info.classID, info.methodID, s[0]);
+    }
+    finishCall(info);
+}
+
+void requestAdJNI() {
+    report("requestAdJNI");
+    callHostVoid("requestAd", "()V");
+}
+
+void showBannerAdJNI() {
+    report("showBannerAdJNI");
+    callHostVoid("showBannerAd", "()V");
+}
+
+void hideBannerAdJNI() {
+    report("hideBannerAdJNI");
+    callHostVoid("hideBannerAd", "()V");
+}
+
+void showMediumAdJNI() {
+    report("showMediumAdJNI");
+    callHostVoid("showMediumAd", "()V");
+}
+
+void hideMediumAdJNI() {
+    report("hideMediumAdJNI");
+    callHostVoid("hideMediumAd", "()V");
+}
+
+void showIntersAdJNI() {
+    report("showIntersAdJNI");
+    callHostVoid("showMediatedInters", "()V");
+}
+
+void openShareViaJNI() {
+    report("openShareViaJNI");
+    callHostVoid("openShareVia", "()V");
+}
+
+void openShareScoreJNI(int score) {
+    report("openShareScoreJNI", {static_cast<long long>(score)});
+    callHostVoid("openShareScore", "(I)V", static_cast<jint>(score));
+}
+
+void gotoReviewJNI() {
+    report("gotoReviewJNI");
+    callHostVoid("gotoReview", "()V");
+}
+
+void sendEventJNI(const char* a, const char* b, const char* c) {
+    report("sendEventJNI", {std::string(a), std::string(b), std::string(c)});
+    engine::JniMethodInfo info;
+    if (!findHostMethod(info, "sendEvent",
+                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"))
+        return;
+    {
+        HostStrings s(info.env, {a, b, c});
+        if (s.ok()) info.env->CallStaticVoidMethod(info.classID, info.methodID, s[0], s[1], s[2]);
+    }
+    finishCall(info);
+}
+
+void gotoMoregameJNI() {
+    report("gotoMoregameJNI");
+    callHostVoid("gotoMoregame", "()V");
+}
+
+}  // extern "C"
