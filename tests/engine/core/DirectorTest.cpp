@@ -96,9 +96,12 @@ TEST_F(DirectorTest, TileFadeRunsNeitherSceneForHalfASecond) {
     int fadeFrames = 0;
     while (title->steps == 0 && fadeFrames < 100) {
         step(1);
-        if (director().isInTransition()) ++fadeFrames;
-        EXPECT_EQ(splash->steps, 0);
+        if (!director().isInTransition()) break;
+        ++fadeFrames;
+        EXPECT_EQ(director().runningScene(), nullptr);
+        EXPECT_EQ(splash->steps, 0) << "the outgoing scene ran during the fade";
     }
+    step(1);
     EXPECT_EQ(fadeFrames, 30);
     EXPECT_EQ(log_, (std::vector<std::string>{"running splash", "running title", "splash freed"}));
 }
