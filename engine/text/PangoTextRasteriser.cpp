@@ -112,6 +112,47 @@ Extents extentsOf(PangoLayout* layout, const TextStyle& style) {
     return e;
 }
 
+using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDestroy>;
+
+// The pixels an image of the layout needs at a scale: the box and any ink outside it, with
+// a pixel to spare for the antialiased edge. x0, y0 are relative to the box's corner.
+struct PixelBox {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    // Cairo's image surfaces stop at 32767 pixels a side.
+    bool valid() const { return w > 0 && h > 0 && w <= 32767 && h <= 32767; }
+};
+
+PixelBox pixelBox(const Extents& e, Vec2 scale) {
+    float x0 = e.boxX, y0 = e.boxY, x1 = e.boxX + e.boxW, y1 = e.boxY + e.boxH;
+    if (e.inkW > 0 && e.inkH > 0) {
+        x0 = std::min(x0, e.inkX);
+        y0 = std::min(y0, e.inkY);
+        x1 = std::max(x1, e.inkX + e.inkW);
+        y1 = std::max(y1, e.inkY + e.inkH);
+    }
+    PixelBox b;
+    b.x0 = static_cast<int>(std::floor((x0 - e.boxX) * scale.x)) - 1;
+    b.y0 = static_cast<int>(std::floor((y0 - e.boxY) * scale.y)) - 1;
+    b.w = static_cast<int>(std::ceil((x1 - e.boxX) * scale.x)) + 1 - b.x0;
+    b.h = static_cast<int>(std::ceil((y1 - e.boxY) * scale.y)) + 1 - b.y0;
+    return b;
+}
+
+// Draws the text white into an A8 surface laid out as `box` at `scale` pixels per point.
+void drawLayout(cairo_surface_t* surface, const PixelBox& box, float scale, const Extents& e,
+                const std::string& utf8, const TextStyle& style) {
+    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface));
+    cairo_scale(cr.get(), scale, scale);
+    cairo_translate(cr.get(), -(e.boxX + box.x0 / scale), -(e.boxY + box.y0 / scale));
+    // A context of its own takes on the scale, so glyphs are drawn from outlines at the
+    // surface's size rather than magnified.
+    auto ctx = newContext();
+    pango_cairo_update_context(cr.get(), ctx.get());
+    auto layout = newLayout(ctx.get(), utf8, style);
+    cairo_set_source_rgba(cr.get(), 1, 1, 1, 1);
+    pango_cairo_show_layout(cr.get(), layout.get());
+}
+
 }  // namespace
 
 struct PangoTextRasteriser::Context {
@@ -134,52 +175,43 @@ RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextSt
     auto measured = newLayout(measuring_->ctx.get(), utf8, style);
     Extents e = extentsOf(measured.get(), style);
     out.size = {e.boxW, e.boxH};
-    if (utf8.empty() || scale.x <= 0 || scale.y <= 0) return out;
+    if (utf8.empty() || !(scale.x > 0) || !(scale.y > 0)) return out;
 
-    // The image covers the box and any ink outside it, with a pixel to spare for the
-    // antialiased edge.
-    float x0 = e.boxX, y0 = e.boxY, x1 = e.boxX + e.boxW, y1 = e.boxY + e.boxH;
-    if (e.inkW > 0 && e.inkH > 0) {
-        x0 = std::min(x0, e.inkX);
-        y0 = std::min(y0, e.inkY);
-        x1 = std::max(x1, e.inkX + e.inkW);
-        y1 = std::max(y1, e.inkY + e.inkH);
+    PixelBox box = pixelBox(e, scale);
+    if (!box.valid()) return out;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h));
+    if (std::fabs(scale.x - scale.y) <= 1e-4f * scale.x) {
+        drawLayout(surface.get(), box, scale.x, e, utf8, style);
+    } else {
+        // Pango lays text out wrongly under a stretching transform, so draw it at the larger
+        // scale and let Cairo shrink it along the other axis.
+        float u = std::max(scale.x, scale.y);
+        PixelBox big = pixelBox(e, {u, u});
+        if (!big.valid()) return out;
+        SurfacePtr upright(cairo_image_surface_create(CAIRO_FORMAT_A8, big.w, big.h));
+        drawLayout(upright.get(), big, u, e, utf8, style);
+        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+        cairo_translate(cr.get(), -box.x0, -box.y0);
+        cairo_scale(cr.get(), scale.x / u, scale.y / u);
+        cairo_translate(cr.get(), big.x0, big.y0);
+        cairo_set_source_surface(cr.get(), upright.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+        cairo_paint(cr.get());
     }
-    int px0 = static_cast<int>(std::floor((x0 - e.boxX) * scale.x)) - 1;
-    int py0 = static_cast<int>(std::floor((y0 - e.boxY) * scale.y)) - 1;
-    int px1 = static_cast<int>(std::ceil((x1 - e.boxX) * scale.x)) + 1;
-    int py1 = static_cast<int>(std::ceil((y1 - e.boxY) * scale.y)) + 1;
-    int w = px1 - px0, h = py1 - py0;
-    // Cairo's image surfaces stop at 32767 pixels a side.
-    if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return out;
-
-    std::unique_ptr<cairo_surface_t, CairoDestroy> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
-    cairo_scale(cr.get(), scale.x, scale.y);
-    cairo_translate(cr.get(), -(e.boxX + px0 / scale.x), -(e.boxY + py0 / scale.y));
-
-    // A context of its own takes on the scale, so glyphs are drawn from outlines at the
-    // surface's size rather than magnified.
-    auto ctx = newContext();
-    pango_cairo_update_context(cr.get(), ctx.get());
-    auto layout = newLayout(ctx.get(), utf8, style);
-    cairo_set_source_rgba(cr.get(), 1, 1, 1, 1);
-    pango_cairo_show_layout(cr.get(), layout.get());
     cairo_surface_flush(surface.get());
 
-    out.image = Image(w, h);
+    out.image = Image(box.w, box.h);
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < box.h; ++y) {
         const unsigned char* row = data + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < box.w; ++x) {
             uint8_t* p = out.image.pixel(x, y);
             p[0] = p[1] = p[2] = 255;
             p[3] = row[x];
         }
     }
-    out.imageOrigin = {px0 / scale.x, py0 / scale.y};
+    out.imageOrigin = {box.x0 / scale.x, box.y0 / scale.y};
     return out;
 }
 
