@@ -1,5 +1,6 @@
 #include "host/HostBridge.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
