@@ -1,0 +1,283 @@
+#include "engine/platform/sdl/DesktopRunner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/director/Engine.h"
+#include "engine/platform/sdl/DesktopWindow.h"
+#include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/text/PangoTextRasteriser.h"
+
+namespace engine {
+
+namespace {
+
+// The program's name: the window's title until the app names its view, the default view's
+// name, and the folder of its settings.
+constexpr const char* kProgramName = "quobalt";
+
+// Releases SDL's video (and whatever else SDL started) however the run ends.
+struct SdlSession {
+    ~SdlSession() { SDL_Quit(); }
+};
+
+std::string storePathFor(const PlatformOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir + "/settings";
+    char* pref = SDL_GetPrefPath("", kProgramName);
+    if (!pref) {
+        std::fprintf(stderr, "%s: no per-user data folder (%s); settings stay in memory\n",
+                     kProgramName, SDL_GetError());
+        return {};
+    }
+    std::string path = std::string(pref) + "settings";
+    SDL_free(pref);
+    return path;
+}
+
+uint64_t seedFromClock() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+// Vsync paces frames only where the display refreshes at the game's own rate.
+bool wantsVsync(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+bool hasVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+// The window's loop: events, frames at a fixed 60 per second, presenting.
+class DesktopLoop {
+  public:
+    DesktopLoop(Engine& engine, Application& app, DesktopWindow& window, SdlRenderer& renderer,
+                SDL_Renderer* sdlRenderer)
+        : engine_(engine),
+          app_(app),
+          window_(window),
+          renderer_(renderer),
+          sdlRenderer_(sdlRenderer),
+          input_({[&engine](TouchPhase p, const Touch& t) { engine.queueTouch(p, t); },
+                  [&engine](KeyCode k) { engine.queueKeyReleased(k); }}),
+          pacer_(Engine::kFrameTime),
+          vsync_(hasVsync(sdlRenderer)) {}
+
+    void run();
+
+  private:
+    void handle(const SDL_Event& e);
+    void enterBackground();
+    void enterForeground();
+    void updateGeometry();
+    double secondsSinceLast();
+
+    Engine& engine_;
+    Application& app_;
+    DesktopWindow& window_;
+    SdlRenderer& renderer_;
+    SDL_Renderer* sdlRenderer_;
+    SdlInput input_;
+    FramePacer pacer_;
+    bool vsync_;
+    bool background_ = false;
+    bool quit_ = false;
+    Uint64 last_ = SDL_GetPerformanceCounter();
+};
+
+void DesktopLoop::run() {
+    Director& director = engine_.director();
+    updateGeometry();
+    while (!quit_ && !director.hasEnded()) {
+        SDL_Event e;
+        const bool stopped = background_ || !director.isAnimating();
+        // A stopped loop sleeps in the event queue: nothing runs until something happens.
+        if (stopped && SDL_WaitEventTimeout(&e, 250)) handle(e);
+        while (!quit_ && SDL_PollEvent(&e)) handle(e);
+        if (quit_ || director.hasEnded()) break;
+
+        const double elapsed = secondsSinceLast();
+        if (background_ || !director.isAnimating()) {
+            pacer_.reset();
+            continue;
+        }
+        updateGeometry();
+        const int due = pacer_.advance(elapsed);
+        for (int i = 0; i < due && !director.hasEnded(); ++i) engine_.stepFrame(i == due - 1);
+        if (due > 0 && !director.hasEnded()) SDL_RenderPresent(sdlRenderer_);
+        // A vsynced present has already waited for the display; otherwise sleep to the next
+        // frame instead of spinning.
+        if (!vsync_ || due == 0) {
+            double wait = pacer_.secondsUntilNextFrame();
+            SDL_Delay(static_cast<Uint32>(std::max(1.0, std::ceil(wait * 1000))));
+        }
+    }
+}
+
+double DesktopLoop::secondsSinceLast() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double s =
+        static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return s;
+}
+
+void DesktopLoop::updateGeometry() {
+    renderer_.updateOutputSize();
+    Size drawable = renderer_.outputSize();
+    if (View* view = engine_.director().view()) {
+        view->setFrameSize(drawable);
+        renderer_.setDesignSize(view->designResolution());
+        input_.setMapping({window_.pixelsPerUnit(), view});
+    }
+}
+
+void DesktopLoop::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+                    const bool want = wantsVsync(window_.handle());
+                    if (want != vsync_ && SDL_RenderSetVSync(sdlRenderer_, want ? 1 : 0) == 0)
+                        vsync_ = hasVsync(sdlRenderer_);
+                    break;
+                }
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateGeometry();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    input_.handle(e);
+}
+
+void DesktopLoop::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    app_.applicationDidEnterBackground();
+    engine_.director().stopAnimation();
+}
+
+void DesktopLoop::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.applicationWillEnterForeground();
+    engine_.director().startAnimation();
+    // Time spent away is not game time.
+    pacer_.reset();
+    secondsSinceLast();
+}
+
+}  // namespace
+
+int runDesktop(const PlatformOptions& options, const AppRegistration& app,
+               const std::function<void(Engine&)>& onEngineReady) {
+    // One kind of touch per device: no mouse events made up from fingers, nor the reverse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+                     "%s: no display found (%s).\n"
+                     "  To play without a window, run it headless: %s --headless "
+                     "[--frames N] [--script FILE]\n"
+                     "  or start it under a virtual display: xvfb-run %s\n",
+                     kProgramName, SDL_GetError(), kProgramName, kProgramName);
+        return 1;
+    }
+    SdlSession session;
+
+    // The application exists before the surface so that it can say what the surface needs;
+    // it touches the engine only once launching starts.
+    std::unique_ptr<Application> application =
+        app.createApplication ? app.createApplication() : nullptr;
+    if (!application) {
+        std::fprintf(stderr, "%s: the game could not start\n", kProgramName);
+        return 1;
+    }
+    SurfaceAttributes attributes;
+    application->initSurfaceAttributes(attributes);
+
+    std::string error;
+    std::unique_ptr<DesktopWindow> window =
+        DesktopWindow::create(options, attributes, kProgramName, error);
+    if (!window) {
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", kProgramName, error.c_str());
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer = createRenderer(window->handle(), wantsVsync(window->handle()));
+    if (!sdlRenderer) {
+        std::fprintf(stderr, "%s: cannot draw into the window: %s\n", kProgramName, SDL_GetError());
+        return 1;
+    }
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer);
+    SdlRenderer& rendererRef = *renderer;
+
+    EngineServices services;
+    services.renderer = std::move(renderer);
+    services.text = std::make_unique<PangoTextRasteriser>();
+    services.assetDir = QZ_ASSET_DIR;
+    services.storePath = storePathFor(options);
+    services.audioDevice = true;
+    services.seed = options.seed.value_or(seedFromClock());
+    std::unique_ptr<Engine> engine = Engine::create(std::move(services));
+    if (onEngineReady) onEngineReady(*engine);
+
+    int code = 0;
+    if (application->applicationDidFinishLaunching()) {
+        Director& director = engine->director();
+        if (!director.view()) director.setView(std::make_unique<View>(kProgramName));
+        window->setTitle(director.view()->name());
+        DesktopLoop(*engine, *application, *window, rendererRef, sdlRenderer).run();
+    } else {
+        std::fprintf(stderr, "%s: the game could not start\n", kProgramName);
+        code = 1;
+    }
+
+    // The application may still talk to the engine as it goes; the engine's textures go
+    // before the renderer that made them, and the window last.
+    application.reset();
+    engine.reset();
+    window.reset();
+    return code;
+}
+
+}  // namespace engine

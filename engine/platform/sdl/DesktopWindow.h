@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/director/View.h"
+#include "engine/platform/PlatformOptions.h"
+
+namespace engine {
+
+// The game's window: resizable, HiDPI aware, titled after the view.
+class DesktopWindow {
+  public:
+    struct Extent {
+        int width = 0, height = 0;
+        bool operator==(const Extent&) const = default;
+    };
+
+    // The largest 3:5 window (in screen units) that fits 90% of the usable desktop height,
+    // and its width, but no larger than 480 x 800 times the display's scale.
+    static Extent defaultSize(Extent usable, float displayScale);
+
+    // Null (and a message in `error`) when SDL cannot make the window. The surface
+    // attributes are asked for before it exists, where the renderer uses them (OpenGL).
+    static std::unique_ptr<DesktopWindow> create(const PlatformOptions& options,
+                                                 const SurfaceAttributes& attributes,
+                                                 const std::string& title, std::string& error);
+    explicit DesktopWindow(SDL_Window* window) : window_(window) {}
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    void setTitle(const std::string& title);
+    // Drawable pixels per window unit, per axis (2 on a HiDPI screen that counts in points).
+    Vec2 pixelsPerUnit() const;
+
+  private:
+    SDL_Window* window_;
+};
+
+}  // namespace engine

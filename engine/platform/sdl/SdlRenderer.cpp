@@ -1,0 +1,187 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+class SdlTexture : public Texture {
+  public:
+    SdlTexture(std::shared_ptr<SDL_Renderer> owner, SDL_Texture* texture, int w, int h)
+        : owner_(std::move(owner)), texture_(texture), w_(w), h_(h) {}
+    ~SdlTexture() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    SDL_Texture* handle() const { return texture_; }
+
+  private:
+    std::shared_ptr<SDL_Renderer> owner_;  // keeps the renderer alive as long as the texture
+    SDL_Texture* texture_;
+    int w_, h_;
+};
+
+// Straight alpha is filtered as it is, so a fully transparent texel next to an opaque one
+// would pull its black into the edge. Giving transparent texels their neighbours' colour
+// keeps edges clean without changing what any visible texel shows.
+Image bleedIntoTransparent(const Image& source) {
+    Image out = source;
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            if (source.pixel(x, y)[3] != 0) continue;
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= source.width || ny >= source.height) continue;
+                    const uint8_t* p = source.pixel(nx, ny);
+                    if (p[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            uint8_t* d = out.pixel(x, y);
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / n);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size design)
+    : renderer_(renderer, SDL_DestroyRenderer), design_(design) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    updateOutputSize();
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::updateOutputSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    }
+}
+
+std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) {
+        std::fprintf(stderr, "renderer: cannot make a %d x %d texture: %s\n", image.width,
+                     image.height, SDL_GetError());
+        return nullptr;
+    }
+    Image bled = bleedIntoTransparent(image);
+    SDL_UpdateTexture(t, nullptr, bled.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(renderer_, t, image.width, image.height);
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    updateOutputSize();
+    drawCalls_ = 0;
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_.get());
+}
+
+void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners,
+                           const Rect& uv, Color4B color) {
+    if (color.a == 0 || design_.width <= 0 || design_.height <= 0) return;
+    const auto* tex = dynamic_cast<const SdlTexture*>(texture);
+    SDL_Texture* handle = tex ? tex->handle() : nullptr;
+    if (tex && !handle) return;
+    if (handle != batchTexture_) flush();
+    batchTexture_ = handle;
+
+    // Multiply before dividing, so that the design area's edges land exactly on the
+    // output's: the rasteriser drops a last column that ends a hair short.
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // Texture corners for bottom-left, bottom-right, top-right, top-left (v grows down).
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    if (tex) {
+        u0 = uv.minX() / static_cast<float>(tex->width());
+        u1 = uv.maxX() / static_cast<float>(tex->width());
+        v0 = uv.minY() / static_cast<float>(tex->height());
+        v1 = uv.maxY() / static_cast<float>(tex->height());
+    }
+    const SDL_FPoint texCorners[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex v;
+        v.position = {corners[i].x * w / design_.width,
+                      (design_.height - corners[i].y) * h / design_.height};
+        v.color = c;
+        v.tex_coord = texCorners[i];
+        vertices_.push_back(v);
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flush() {
+    if (indices_.empty()) return;
+    SDL_RenderGeometry(renderer_.get(), batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+}
+
+std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()>& draw) {
+    flush();
+    const int w = width_, h = height_;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target || SDL_SetRenderTarget(renderer_.get(), target) != 0) {
+        std::fprintf(stderr, "renderer: cannot draw into a texture: %s\n", SDL_GetError());
+        if (target) SDL_DestroyTexture(target);
+        // An empty texture of the asked size: whoever draws it shows nothing, and nothing
+        // has to check for a missing one.
+        return std::make_shared<SdlTexture>(renderer_, nullptr, w, h);
+    }
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+    SDL_RenderClear(renderer_.get());
+    draw();
+    flush();
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    return std::make_shared<SdlTexture>(renderer_, target, w, h);
+}
+
+Vec2 SdlRenderer::displayScale() const {
+    if (design_.width <= 0 || design_.height <= 0) return {1, 1};
+    return {static_cast<float>(width_) / design_.width,
+            static_cast<float>(height_) / design_.height};
+}
+
+Image SdlRenderer::readPixels() {
+    flush();
+    Image image(width_, height_);
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width_ * 4) != 0) {
+        std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());
+        return Image(width_, height_);
+    }
+    // The window is opaque whatever its back buffer holds in alpha.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/platform/sdl/SdlInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/sdl/DesktopWindow.h"
+
+namespace {
+
+using engine::DesktopWindow;
+using engine::KeyCode;
+using engine::SdlInput;
+using engine::TouchPhase;
+using engine::Vec2;
+
+TEST(DesktopWindow, DefaultSizeIsTheLargestThreeByFiveThatFits) {
+    struct Case {
+        DesktopWindow::Extent usable;
+        float scale;
+        DesktopWindow::Extent expected;
+    };
+    const std::vector<Case> cases = {
+        {{1920, 1040}, 1, {480, 800}},   // capped at the design size
+        {{1366, 728}, 1, {393, 655}},    // 90% of 728 is 655.2
+        {{3840, 2120}, 2, {960, 1600}},  // a HiDPI screen doubles the cap
+        {{2560, 1400}, 1.5f, {720, 1200}},
+        {{600, 2000}, 2, {540, 900}},  // a narrow portrait desktop limits the width
+        {{300, 200}, 1, {108, 180}},
+        {{1920, 1040}, 0.5f, {480, 800}},  // no scale below 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.usable.width << "x" << c.usable.height << " at " << c.scale);
+        DesktopWindow::Extent got = DesktopWindow::defaultSize(c.usable, c.scale);
+        EXPECT_EQ(got.width, c.expected.width);
+        EXPECT_EQ(got.height, c.expected.height);
+        EXPECT_EQ(got.width * 5, got.height * 3);
+    }
+}
+
+struct Heard {
+    std::string what;  // "began 0", "key back", ...
+    Vec2 at;
+};
+
+class DesktopInputTest : public testing::Test {
+  protected:
+    // A 540 x 1170 window on a screen with two pixels a unit: 1080 x 2340 drawable pixels.
+    void SetUp() override {
+        view_.setDesignResolution({480, 800}, engine::ResolutionPolicy::ExactFit);
+        view_.setFrameSize({1080, 2340});
+        input_.setMapping({{2, 2}, &view_});
+    }
+
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                           Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+            e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    }
+
+    void expectHeard(const std::vector<std::string>& what) {
+        std::vector<std::string> got;
+        for (const Heard& h : heard_) got.push_back(h.what);
+        EXPECT_EQ(got, what);
+    }
+
+    static std::string name(TouchPhase p) {
+        switch (p) {
+            case TouchPhase::Began:
+                return "began";
+            case TouchPhase::Moved:
+                return "moved";
+            case TouchPhase::Ended:
+                return "ended";
+            case TouchPhase::Cancelled:
+                return "cancelled";
+        }
+        return "?";
+    }
+
+    std::vector<Heard> heard_;
+    engine::View view_{"test"};
+    SdlInput input_{{[this](TouchPhase p, const engine::Touch& t) {
+                         heard_.push_back({name(p) + " " + std::to_string(t.id), t.location});
+                     },
+                     [this](KeyCode k) {
+                         heard_.push_back({k == KeyCode::Back ? "key back" : "key other", {}});
+                     }}};
+};
+
+TEST_F(DesktopInputTest, TheLeftButtonIsTouchZeroInDesignPoints) {
+    input_.handle(mouse(SDL_MOUSEMOTION, 10, 10));  // not down: no touch
+    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));
+    input_.handle(mouse(SDL_MOUSEMOTION, 270, 585));
+    input_.handle(mouse(SDL_MOUSEBUTTONUP, 539, 1169, SDL_BUTTON_RIGHT));
+    input_.handle(mouse(SDL_MOUSEBUTTONUP, 539, 1169));
+    input_.handle(mouse(SDL_MOUSEMOTION, 20, 20));
+    expectHeard({"began 0", "moved 0", "ended 0"});
+    ASSERT_EQ(heard_.size(), 3u);
+    // Window units -> drawable pixels (x2, the unit's middle) -> design points, y up.
+    EXPECT_NEAR(heard_[0].at.x, 1 * 480.0 / 1080, 1e-3);
+    EXPECT_NEAR(heard_[0].at.y, 800 - 1 * 800.0 / 2340, 1e-3);
+    EXPECT_NEAR(heard_[1].at.x, 240.44, 0.01);
+    EXPECT_NEAR(heard_[1].at.y, 399.66, 0.01);
+    EXPECT_NEAR(heard_[2].at.x, 479.56, 0.01);
+    EXPECT_NEAR(heard_[2].at.y, 0.34, 0.01);
+}
+
+TEST_F(DesktopInputTest, FingersAreTouchesOfTheirOwnAndMadeUpMouseEventsAreIgnored) {
+    input_.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 270, 292, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    input_.handle(finger(SDL_FINGERDOWN, 12, 0.1f, 0.9f));
+    input_.handle(finger(SDL_FINGERMOTION, 77, 0.75f, 0.5f));
+    input_.handle(finger(SDL_FINGERUP, 77, 0.75f, 0.5f));
+    input_.handle(finger(SDL_FINGERDOWN, 5, 0.2f, 0.2f));      // takes the freed id
+    input_.handle(finger(SDL_FINGERMOTION, 999, 0.2f, 0.2f));  // never went down
+    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 1, 1));           // the mouse keeps id 0
+    expectHeard({"began 1", "began 2", "moved 1", "ended 1", "began 1", "began 0"});
+    EXPECT_NEAR(heard_[0].at.x, 240, 1e-3);
+    EXPECT_NEAR(heard_[0].at.y, 600, 1e-3);
+    EXPECT_NEAR(heard_[2].at.x, 360, 1e-3);
+    EXPECT_NEAR(heard_[2].at.y, 400, 1e-3);
+}
+
+TEST_F(DesktopInputTest, LosingFocusCancelsEveryTouchThatIsDownWhereItLastWas) {
+    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+    input_.handle(mouse(SDL_MOUSEMOTION, 270, 585));
+    input_.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    input_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    // Nothing is left to end or move.
+    input_.handle(mouse(SDL_MOUSEMOTION, 10, 10));
+    input_.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10));
+    input_.handle(finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+    input_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    expectHeard({"began 0", "moved 0", "began 1", "cancelled 0", "cancelled 1"});
+    EXPECT_NEAR(heard_[3].at.x, 240.44, 0.01);
+    EXPECT_NEAR(heard_[4].at.y, 400, 1e-3);
+}
+
+TEST_F(DesktopInputTest, EscapeBackspaceAndTheBackKeyAreTheBackKeyOnRelease) {
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_SPACE, SDLK_a}) {
+        input_.handle(key(SDL_KEYDOWN, k));
+        input_.handle(key(SDL_KEYUP, k));
+    }
+    expectHeard({"key back", "key back", "key back"});
+}
+
+}  // namespace

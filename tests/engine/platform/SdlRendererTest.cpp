@@ -1,0 +1,161 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using engine::Color4B;
+using engine::Image;
+using engine::Rect;
+using engine::SdlRenderer;
+using engine::Vec2;
+
+// SDL's software renderer over a memory surface: the same renderer code as in a window,
+// without a display.
+class SdlRendererTest : public testing::Test {
+  protected:
+    void make(int w, int h) {
+        renderer_.reset();  // before the surface it draws on
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface_) << SDL_GetError();
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_.get());
+        ASSERT_TRUE(r) << SDL_GetError();
+        renderer_ = std::make_unique<SdlRenderer>(r);
+    }
+    void TearDown() override { renderer_.reset(); }
+
+    static std::array<Vec2, 4> box(float x, float y, float w, float h) {
+        return {Vec2{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    }
+    // Pixel (x, y) of the last frame, y down.
+    std::array<int, 3> at(int x, int y) {
+        if (frame_.width == 0) frame_ = renderer_->readPixels();
+        const uint8_t* p = frame_.pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    void draw(const std::function<void()>& quads) {
+        renderer_->beginFrame({0, 0, 255, 255});
+        quads();
+        renderer_->endFrame();
+        frame_ = Image();
+    }
+
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> surface_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    Image frame_;
+};
+
+using Rgb = std::array<int, 3>;
+
+TEST_F(SdlRendererTest, TheDesignAreaFillsAnyShapeOfOutputExactly) {
+    for (auto [w, h] : {std::pair{540, 1170}, std::pair{480, 800}, std::pair{1000, 400}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        make(w, h);
+        EXPECT_FLOAT_EQ(renderer_->displayScale().x, w / 480.0f);
+        EXPECT_FLOAT_EQ(renderer_->displayScale().y, h / 800.0f);
+        draw([&] { renderer_->drawQuad(nullptr, box(0, 0, 480, 800), {}, {255, 0, 0, 255}); });
+        Image img = renderer_->readPixels();
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, h);
+        int off = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (Rgb{img.pixel(x, y)[0], img.pixel(x, y)[1], img.pixel(x, y)[2]} !=
+                    Rgb{255, 0, 0})
+                    ++off;
+        EXPECT_EQ(off, 0) << "pixels not covered by the full-area quad";
+    }
+}
+
+TEST_F(SdlRendererTest, OriginIsBottomLeftAndAxesStretchSeparately) {
+    make(960, 400);  // x doubled, y halved
+    // A 100 x 100 point square at (0, 0): 200 x 50 pixels at the bottom left.
+    draw([&] { renderer_->drawQuad(nullptr, box(0, 0, 100, 100), {}, {0, 255, 0, 255}); });
+    EXPECT_EQ(at(5, 395), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(195, 355), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(205, 395), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(5, 345), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(5, 5), (Rgb{0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, TexturesAreTintedTranslucentSampledByRectangleAndRotated) {
+    make(480, 800);
+    Image atlas(2, 1);  // a red texel and a white one
+    const uint8_t texels[] = {255, 0, 0, 255, 255, 255, 255, 255};
+    std::copy(std::begin(texels), std::end(texels), atlas.rgba.begin());
+    auto tex = renderer_->createTexture(atlas);
+    ASSERT_TRUE(tex);
+    ASSERT_EQ(tex->width(), 2);
+    draw([&] {
+        // The white texel tinted yellow.
+        renderer_->drawQuad(tex.get(), box(0, 700, 100, 100), Rect(1, 0, 1, 1), {255, 255, 0, 255});
+        // The red texel.
+        renderer_->drawQuad(tex.get(), box(200, 700, 100, 100), Rect(0, 0, 1, 1),
+                            {255, 255, 255, 255});
+        // Half-transparent white over the blue background.
+        renderer_->drawQuad(nullptr, box(0, 400, 100, 100), {}, {255, 255, 255, 128});
+        // A square turned 45 degrees about (300, 300): a diamond.
+        const float r = 70.71f;
+        renderer_->drawQuad(nullptr,
+                            {Vec2{300, 300 - r}, {300 + r, 300}, {300, 300 + r}, {300 - r, 300}},
+                            {}, {0, 0, 0, 255});
+    });
+    EXPECT_EQ(at(50, 50), (Rgb{255, 255, 0}));
+    EXPECT_EQ(at(250, 50), (Rgb{255, 0, 0}));
+    Rgb half = at(50, 350);
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_NEAR(half[1], 128, 2);
+    EXPECT_NEAR(half[2], 255, 3);
+    EXPECT_EQ(at(300, 500), (Rgb{0, 0, 0})) << "centre of the diamond";
+    EXPECT_EQ(at(300, 435), (Rgb{0, 0, 0})) << "near its top corner";
+    EXPECT_EQ(at(240, 440), (Rgb{0, 0, 255})) << "where the unturned square's corner was";
+}
+
+TEST_F(SdlRendererTest, QuadsSharingATextureGoOutInOneCall) {
+    make(480, 800);
+    auto a = renderer_->createTexture(Image(4, 4));
+    auto b = renderer_->createTexture(Image(4, 4));
+    draw([&] {
+        for (int i = 0; i < 100; ++i)
+            renderer_->drawQuad(a.get(), box(i, 0, 10, 10), Rect(0, 0, 4, 4), {});
+    });
+    EXPECT_EQ(renderer_->drawCallsThisFrame(), 1);
+    draw([&] {
+        for (int i = 0; i < 10; ++i)
+            renderer_->drawQuad(i % 2 ? a.get() : b.get(), box(i, 0, 10, 10), Rect(0, 0, 4, 4), {});
+        renderer_->drawQuad(nullptr, box(0, 0, 1, 1), {}, {});
+        renderer_->drawQuad(nullptr, box(2, 0, 1, 1), {}, {});
+    });
+    EXPECT_EQ(renderer_->drawCallsThisFrame(), 11) << "draw order is kept across textures";
+}
+
+TEST_F(SdlRendererTest, RenderToTextureCapturesTheDesignAreaToDrawAgain) {
+    make(540, 1170);
+    std::shared_ptr<engine::Texture> snapshot;
+    draw([&] {
+        snapshot = renderer_->renderToTexture([&] {
+            renderer_->drawQuad(nullptr, box(0, 0, 240, 800), {}, {255, 0, 0, 255});
+            renderer_->drawQuad(nullptr, box(240, 0, 240, 800), {}, {0, 255, 0, 255});
+        });
+    });
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->width(), 540);
+    EXPECT_EQ(snapshot->height(), 1170);
+    EXPECT_EQ(at(100, 100), (Rgb{0, 0, 255})) << "the snapshot is not drawn by itself";
+    // Its right half drawn over the whole area.
+    draw([&] {
+        renderer_->drawQuad(snapshot.get(), box(0, 0, 480, 800), Rect(270, 0, 270, 1170),
+                            {255, 255, 255, 255});
+    });
+    EXPECT_EQ(at(10, 10), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(530, 1160), (Rgb{0, 255, 0}));
+}
+
+}  // namespace
