@@ -185,9 +185,10 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
             case Kind::TouchEnd:
             case Kind::TouchCancel:
                 if (args.size() != 3) return expected();
-                if (!parseInteger(args[0], c.touchId) || c.touchId < 0)
-                    return fail("expected a touch id (a non-negative integer), not '" +
-                                std::string(args[0]) + "'");
+                // Any integer: a recording keeps whatever id the device gave a finger.
+                if (!parseInteger(args[0], c.touchId))
+                    return fail("expected a touch id (an integer), not '" + std::string(args[0]) +
+                                "'");
                 if (!parseCoordinate(args[1], c.location.x) ||
                     !parseCoordinate(args[2], c.location.y))
                     return fail("expected X and Y in design points, not '" + std::string(args[1]) +

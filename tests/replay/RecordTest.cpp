@@ -40,9 +40,10 @@ TEST(Recorder, ALiveSessionReplaysToTheSameTrace) {
         if (f == 4) e.queueTouch(TouchPhase::Moved, {0, {241.0000001f, 401.3f}});
         if (f == 5) e.queueTouch(TouchPhase::Ended, {0, {241.0000001f, 401.3f}});
         if (f == 9) {
-            e.queueTouch(TouchPhase::Began, {2, {1.0f / 3, 799.999f}});
-            e.queueTouch(TouchPhase::Moved, {2, {2.0f / 3, 0.001f}});
-            e.queueTouch(TouchPhase::Cancelled, {2, {2.0f / 3, 0.001f}});
+            // A finger's id is whatever the device gave it.
+            e.queueTouch(TouchPhase::Began, {-7, {1.0f / 3, 799.999f}});
+            e.queueTouch(TouchPhase::Moved, {-7, {2.0f / 3, 0.001f}});
+            e.queueTouch(TouchPhase::Cancelled, {-7, {2.0f / 3, 0.001f}});
         }
         if (frame == 20) e.queueTouch(TouchPhase::Began, {1, {5, 5}});  // lost in no listener
     };
@@ -59,7 +60,7 @@ TEST(Recorder, ALiveSessionReplaysToTheSameTrace) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string liveTrace = readFile(dir.path("live.jsonl"));
     EXPECT_NE(liveTrace.find("\"text\":\"pressed 1 draw "), std::string::npos) << liveTrace;
-    EXPECT_NE(liveTrace.find("\"text\":\"field 2 0.333333343 799.999023\""), std::string::npos)
+    EXPECT_NE(liveTrace.find("\"text\":\"field -7 0.333333343 799.999023\""), std::string::npos)
         << liveTrace;
     EXPECT_EQ(readFile(dir.path("replay.jsonl")), liveTrace);
 }

@@ -28,7 +28,7 @@ TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
         {"0 touch-begin 0 240,5 400\n", 1, "expected X and Y in design points, not '240,5 400'"},
         {"0 touch-move 0 nan 400\n", 1, "expected X and Y in design points"},
         {"0 touch-end 0 240\n", 1, "expected 'touch-end ID X Y'"},
-        {"0 touch-begin -1 240 400\n", 1, "expected a touch id (a non-negative integer)"},
+        {"0 touch-begin 1.5 240 400\n", 1, "expected a touch id (an integer), not '1.5'"},
         {"0 key-release home\n", 1, "expected 'key-release back'"},
         {"0 host-phone 2\n", 1, "expected 'host-phone 0 or 1'"},
         {"0 host-login\n", 1, "expected 'host-login 0 or 1'"},
