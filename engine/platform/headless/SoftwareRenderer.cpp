@@ -35,7 +35,8 @@ Rgba sample(const SoftwareTexture& t, float u, float v, float minU, float maxU, 
             float maxV) {
     u = std::clamp(u, minU, maxU) - 0.5f;
     v = std::clamp(v, minV, maxV) - 0.5f;
-    int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    // Both are at least 0 here, so truncation is floor.
+    int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
     float fx = u - x0, fy = v - y0;
     int x1 = std::clamp(x0 + 1, 0, t.width() - 1), y1 = std::clamp(y0 + 1, 0, t.height() - 1);
     x0 = std::clamp(x0, 0, t.width() - 1);
@@ -139,37 +140,70 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4
         minV = std::min(v0, v0 + vh) + 0.5f, maxV = std::max(v0, v0 + vh) - 0.5f;
         if (minU > maxU) minU = maxU = u0 + uw / 2;
         if (minV > maxV) minV = maxV = v0 + vh / 2;
+        // And inside the texture, whatever the rectangle says.
+        minU = std::clamp(minU, 0.5f, tex->width() - 0.5f);
+        maxU = std::clamp(maxU, 0.5f, tex->width() - 0.5f);
+        minV = std::clamp(minV, 0.5f, tex->height() - 0.5f);
+        maxV = std::clamp(maxV, 0.5f, tex->height() - 0.5f);
     }
+
+    auto inside = [&](float cx, float cy) {
+        for (const Edge& e : edges) {
+            float w = e.dx * (cy - e.ay) - e.dy * (cx - e.ax);
+            if (w < 0 || (w == 0 && !e.inclusive)) return false;
+        }
+        return true;
+    };
+    // Texture coordinates are affine in the pixel position: u = uAt0 + x du + y duy, etc.
+    float ds = e2.y * inv, dt = -e1.y * inv;            // per pixel to the right
+    float dsy = -e2.x * inv, dty = e1.x * inv;          // per pixel down
+    float s0 = (-p[0].x * e2.y + p[0].y * e2.x) * inv;  // at pixel-space origin
+    float t0 = (e1.x * -p[0].y - e1.y * -p[0].x) * inv;
 
     for (int y = y0; y <= y1; ++y) {
         float cy = y + 0.5f;
-        float* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
-        for (int x = x0; x <= x1; ++x) {
-            float cx = x + 0.5f;
-            bool inside = true;
-            for (const Edge& e : edges) {
-                float w = e.dx * (cy - e.ay) - e.dy * (cx - e.ax);
-                if (w < 0 || (w == 0 && !e.inclusive)) {
-                    inside = false;
-                    break;
-                }
-            }
-            if (!inside) continue;
+        // The row's span from the edges' equations, then made exact at both ends with the
+        // same test every pixel would get; the quad is convex, so the span is contiguous.
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1) + 1;
+        bool empty = false;
+        for (const Edge& e : edges) {
+            float c = e.dx * (cy - e.ay) + e.dy * e.ax;  // w(cx) = c - dy cx
+            if (e.dy > 0)
+                hi = std::min(hi, c / e.dy);
+            else if (e.dy < 0)
+                lo = std::max(lo, c / e.dy);
+            else if (c < 0 || (c == 0 && !e.inclusive))
+                empty = true;
+        }
+        if (empty || lo > hi + 1) continue;
+        int xs = std::max(x0, static_cast<int>(std::floor(lo - 0.5f)) - 1);
+        int xe = std::min(x1, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
+        while (xs <= xe && !inside(xs + 0.5f, cy)) ++xs;
+        while (xe >= xs && !inside(xe + 0.5f, cy)) --xe;
+        if (xs > xe) continue;
 
-            Rgba src{tr, tg, tb, ta};
-            if (tex) {
-                float rx = cx - p[0].x, ry = cy - p[0].y;
-                float s = (rx * e2.y - ry * e2.x) * inv;
-                float t = (e1.x * ry - e1.y * rx) * inv;
-                Rgba texel = sample(*tex, u0 + s * uw, v0 + (1 - t) * vh, minU, maxU, minV, maxV);
-                src = {texel.r * tr, texel.g * tg, texel.b * tb, texel.a * ta};
+        float* d = &pixels_[(static_cast<size_t>(y) * width_ + xs) * 4];
+        if (!tex) {
+            float k = 1 - ta;
+            for (int x = xs; x <= xe; ++x, d += 4) {
+                d[0] = tr + d[0] * k;
+                d[1] = tg + d[1] * k;
+                d[2] = tb + d[2] * k;
+                d[3] = ta + d[3] * k;
             }
-            float* d = row + static_cast<size_t>(x) * 4;
-            float k = 1 - src.a;
-            d[0] = src.r + d[0] * k;
-            d[1] = src.g + d[1] * k;
-            d[2] = src.b + d[2] * k;
-            d[3] = src.a + d[3] * k;
+            continue;
+        }
+        float sRow = s0 + cy * dsy + (xs + 0.5f) * ds;
+        float tRow = t0 + cy * dty + (xs + 0.5f) * dt;
+        for (int i = 0, n = xe - xs; i <= n; ++i, d += 4) {
+            float sv = sRow + i * ds, tv = tRow + i * dt;
+            Rgba texel = sample(*tex, u0 + sv * uw, v0 + (1 - tv) * vh, minU, maxU, minV, maxV);
+            float a = texel.a * ta;
+            float k = 1 - a;
+            d[0] = texel.r * tr + d[0] * k;
+            d[1] = texel.g * tg + d[1] * k;
+            d[2] = texel.b * tb + d[2] * k;
+            d[3] = a + d[3] * k;
         }
     }
 }
