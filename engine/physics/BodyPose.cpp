@@ -1,0 +1,114 @@
+#include "engine/physics/BodyPose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsUnits.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kSameShapeTolerance = 1e-6f;  // metres
+
+bool near(b2Vec2 a, b2Vec2 b) {
+    return std::fabs(a.x - b.x) <= kSameShapeTolerance &&
+           std::fabs(a.y - b.y) <= kSameShapeTolerance;
+}
+
+}  // namespace
+
+BodyPose BodyPose::of(const PhysicsBody& body) {
+    BodyPose pose;
+    const Node* node = body.node();
+    if (!node) return pose;
+    const Affine w = node->nodeToWorldTransform();
+    const Size content = node->contentSize();
+    pose.position = toMetres(w.apply({content.width / 2, content.height / 2}));
+    pose.angle = std::atan2(w.b, w.a);
+
+    // The node's linear map seen from the body's own (turned) frame, in metres.
+    const float co = std::cos(pose.angle), si = std::sin(pose.angle);
+    auto inBodyFrame = [&](Vec2 local) {
+        Vec2 v = w.applyVector(local);
+        return Vec2{co * v.x + si * v.y, -si * v.x + co * v.y} / kPointsPerMetre;
+    };
+
+    const PhysicsShape& shape = *body.shape();
+    if (shape.type() == PhysicsShape::Type::Circle) {
+        float r = shape.radius() * std::sqrt(std::fabs(w.a * w.d - w.b * w.c)) / kPointsPerMetre;
+        if (r > b2_linearSlop) {
+            pose.kind_ = Kind::Circle;
+            pose.circle_.m_p.SetZero();
+            pose.circle_.m_radius = r;
+        }
+    } else {
+        pose.setBox(inBodyFrame({shape.size().width, 0}), inBodyFrame({0, shape.size().height}));
+    }
+    return pose;
+}
+
+void BodyPose::setBox(Vec2 ex, Vec2 ey) {
+    const float lx = ex.length(), ly = ey.length();
+    const float area = std::fabs(ex.x * ey.y - ex.y * ey.x);
+    // Box2D asserts on polygons it cannot weld into a hull; a node scaled to (nearly)
+    // nothing simply has no shape until it grows again.
+    if (lx < 2 * b2_linearSlop || ly < 2 * b2_linearSlop ||
+        area < 4 * b2_linearSlop * b2_linearSlop)
+        return;
+    kind_ = Kind::Polygon;
+    if (std::fabs(ex.dot(ey)) < 1e-4f * lx * ly) {
+        // Box2D adds a skin around polygons; shrinking the core by it puts the surface the
+        // balls meet on the box's own edges.
+        float hx = std::max(lx / 2 - b2_polygonRadius, b2_linearSlop);
+        float hy = std::max(ly / 2 - b2_polygonRadius, b2_linearSlop);
+        polygon_.SetAsBox(hx, hy, b2Vec2(0, 0), std::atan2(ex.y, ex.x));
+    } else {
+        Vec2 c[4] = {(-ex - ey) / 2, (ex - ey) / 2, (ex + ey) / 2, (ey - ex) / 2};
+        b2Vec2 points[4];
+        for (int i = 0; i < 4; ++i) points[i].Set(c[i].x, c[i].y);
+        polygon_.Set(points, 4);
+    }
+}
+
+const b2Shape* BodyPose::shape() const {
+    switch (kind_) {
+        case Kind::Circle:
+            return &circle_;
+        case Kind::Polygon:
+            return &polygon_;
+        case Kind::None:
+            break;
+    }
+    return nullptr;
+}
+
+bool BodyPose::sameShapeAs(const BodyPose& o) const {
+    if (kind_ != o.kind_) return false;
+    if (kind_ == Kind::Circle)
+        return std::fabs(circle_.m_radius - o.circle_.m_radius) <= kSameShapeTolerance;
+    if (kind_ == Kind::Polygon) {
+        if (polygon_.m_count != o.polygon_.m_count) return false;
+        for (int i = 0; i < polygon_.m_count; ++i)
+            if (!near(polygon_.m_vertices[i], o.polygon_.m_vertices[i])) return false;
+    }
+    return true;
+}
+
+void BodyPose::writeBack(PhysicsBody& body, b2Vec2 position, float turned) {
+    Node& node = *body.node_;
+    body.writingBack_ = true;
+    if (turned != 0) node.setRotation(node.rotation() - turned * kDegreesPerRadian);
+    const Vec2 centre = toPoints(position);
+    const Vec2 inParent = node.parent() ? node.parent()->convertToNodeSpace(centre) : centre;
+    const Size content = node.contentSize();
+    const Vec2 anchor{node.anchorPoint().x * content.width, node.anchorPoint().y * content.height};
+    const Vec2 toCentre = node.nodeToParentTransform().applyVector(
+        Vec2{content.width / 2, content.height / 2} - anchor);
+    node.setPosition(inParent - toCentre);
+    body.writingBack_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Node;
+class PhysicsBody;
+
+// Where a body's node puts it, in Box2D's units: the body sits at the centre of the node's
+// content rectangle, turned with the node, and its shape is the node's transformed shape in
+// the body's frame (so a box scales with its node).
+class BodyPose {
+  public:
+    enum class Kind { None, Circle, Polygon };
+
+    static BodyPose of(const PhysicsBody& body);
+
+    // Moves the body's node so that the shape sits where the simulation put it, turned by
+    // `turned` radians counter-clockwise since the last time.
+    static void writeBack(PhysicsBody& body, b2Vec2 position, float turned);
+
+    b2Vec2 position{0, 0};
+    float angle = 0;
+
+    // The shape, or nullptr when the node shrinks it to nothing. Valid while this pose lives.
+    const b2Shape* shape() const;
+    bool sameShapeAs(const BodyPose& other) const;
+
+  private:
+    void setBox(Vec2 edgeX, Vec2 edgeY);
+
+    Kind kind_ = Kind::None;
+    b2CircleShape circle_;
+    b2PolygonShape polygon_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <box2d/b2_world_callbacks.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine {
+
+struct NativeBody;
+
+// The engine's filtering on top of Box2D. Box2D makes a contact for every pair that may
+// report or bounce; the rules then tell the contact listeners when one begins, and decide in
+// each pre-solve whether it bounces, with the product of the two materials' restitution and
+// friction. A body removed mid-step takes part in no contact begun after its removal.
+class ContactRules : public b2ContactFilter, public b2ContactListener {
+  public:
+    static bool collide(const NativeBody& a, const NativeBody& b);
+    static bool report(const NativeBody& a, const NativeBody& b);
+
+    void beginStep() { stepStart_ = ++sequence_; }
+    void noteRemoval(NativeBody& body);
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+
+  private:
+    struct Record {
+        uint64_t begunAt = 0;
+        bool agreed = true;  // the listeners' answer
+    };
+
+    bool outlived(const NativeBody& body, const Record& record) const;
+
+    std::unordered_map<const b2Contact*, Record> records_;
+    uint64_t sequence_ = 0;
+    uint64_t stepStart_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/physics/BodyPose.h"
+
+namespace engine {
+
+class PhysicsBody;
+
+// The Box2D side of one PhysicsBody, owned by its world. When the body's node is removed
+// during a step, this stays behind without an owner until the step is over, so that the
+// contact rules can still read it.
+struct NativeBody {
+    // What changed on the engine side since the last step.
+    enum Change : unsigned {
+        kTransform = 1,  // the node moved, turned or was rescaled
+        kType = 2,       // static or dynamic
+        kFilter = 4,     // a bitmask
+        kMotion = 8,     // velocity or gravity (a parked body may have to wake)
+    };
+
+    PhysicsBody* owner = nullptr;  // null once removed
+    b2Body* body = nullptr;        // null until the first step after joining
+    b2Fixture* fixture = nullptr;  // null while the node shrinks the shape to nothing
+
+    // What the contact rules read, kept here so that it outlives the owner.
+    uint32_t category = 0;
+    uint32_t collision = 0;
+    uint32_t contactTest = 0;
+    float restitution = 0;
+    float friction = 0;
+    bool dynamic = false;    // as Box2D has it
+    uint64_t removedAt = 0;  // in the contact rules' sequence, while removed mid-step
+
+    size_t index = 0;  // in the world's list of bodies
+    unsigned changes = 0;
+    // A resting dynamic body that nothing can touch stays out of the broad phase: a volley
+    // of balls waiting on one spot would otherwise be checked pair by pair.
+    bool parked = false;
+    BodyPose pose;  // as last given to Box2D
+};
+
+inline NativeBody* nativeOf(b2Fixture* fixture) {
+    return reinterpret_cast<NativeBody*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+}  // namespace engine

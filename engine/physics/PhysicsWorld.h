@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class PhysicsBody;
+struct NativeBody;
+
+// The rigid-body world of one scene. The director steps it once a frame while its scene is
+// running, after the actions and per-frame steps; contact listeners of the event dispatcher
+// hear each contact that begins. Nodes removed inside a listener take part in no further
+// contact, and their bodies leave the world when the step is over.
+class PhysicsWorld : public SceneWorld {
+  public:
+    // A scene that carries a world with the default settings.
+    static std::unique_ptr<Scene> createScene();
+    // The world a scene carries, or nullptr.
+    static PhysicsWorld* of(const Scene& scene);
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void step(float dt) override;
+    bool isStepping() const;
+
+    // Points per second squared; bodies with gravity off ignore it.
+    Vec2 gravity() const;
+    void setGravity(Vec2 gravity);
+
+    // Bodies in the simulation, those removed during the current step included until it ends.
+    size_t bodyCount() const;
+
+  private:
+    friend class PhysicsBody;
+    struct Impl;
+
+    void addBody(PhysicsBody& body);
+    void removeBody(PhysicsBody& body);
+    // Something about the body changed that the simulation takes up before the next step;
+    // `changes` are NativeBody::Change bits.
+    void bodyChanged(PhysicsBody& body, unsigned changes);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
