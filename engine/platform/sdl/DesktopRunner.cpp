@@ -41,6 +41,19 @@ std::string storePathFor(const PlatformOptions& options) {
     return path;
 }
 
+// With no display SDL falls back to drivers that draw nowhere; a window nobody can see is
+// no way to play, unless such a driver was asked for by name (tests ask for "dummy").
+bool onARealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && name == asked) return true;
+    SDL_SetError("only the \"%s\" video driver, which shows nothing", driver);
+    return false;
+}
+
 uint64_t seedFromClock() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
@@ -214,7 +227,8 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SdlSession session;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onARealDisplay()) {
         std::fprintf(stderr,
                      "%s: no display found (%s).\n"
                      "  To play without a window, run it headless: %s --headless "
@@ -223,8 +237,6 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
                      kProgramName, SDL_GetError(), kProgramName, kProgramName);
         return 1;
     }
-    SdlSession session;
-
     // The application exists before the surface so that it can say what the surface needs;
     // it touches the engine only once launching starts.
     std::unique_ptr<Application> application =
