@@ -1,0 +1,309 @@
+// The desktop runner on SDL's dummy video driver: a window that exists only in memory, fed
+// with SDL events pushed from the running game, so the whole loop runs without a display.
+#include "engine/platform/sdl/DesktopRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/director/Engine.h"
+#include "engine/input/EventListener.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace {
+
+using engine::Engine;
+
+class ScriptLayer : public engine::Layer {
+  public:
+    explicit ScriptLayer(std::function<void(uint64_t)> onFrame) : onFrame_(std::move(onFrame)) {}
+    void update(float) override { onFrame_(Engine::get().frameIndex()); }
+
+  private:
+    std::function<void(uint64_t)> onFrame_;
+};
+
+// What the test app saw.
+struct Seen {
+    std::vector<std::string> events;  // "began 0 x y", "key back", "background 12", ...
+    std::vector<uint64_t> steppedFrames;
+    engine::Image picture;
+    std::string title;
+};
+
+class TestApp : public engine::Application {
+  public:
+    TestApp(Seen& seen, std::function<void(uint64_t)> script, bool launches)
+        : seen_(seen), script_(std::move(script)), launches_(launches) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (!launches_) return false;
+        Engine& e = Engine::get();
+        e.director().setView(std::make_unique<engine::View>("runner-test"));
+        auto scene = engine::Scene::create();
+        auto* layer = scene->addChild(std::make_unique<ScriptLayer>([this](uint64_t f) {
+            seen_.steppedFrames.push_back(f);
+            script_(f);
+        }));
+        layer->scheduleUpdate();
+        auto fill = engine::Sprite::create();
+        fill->setTextureRect({0, 0, 480, 800});
+        fill->setAnchorPoint({0, 0});
+        fill->setColor({10, 200, 30});
+        layer->addChild(std::move(fill));
+
+        auto touches = std::make_unique<engine::TouchListener>();
+        auto note = [this](const char* phase, const engine::Touch& t) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%s %d %.2f %.2f", phase, t.id, t.location.x,
+                          t.location.y);
+            seen_.events.push_back(line);
+        };
+        touches->onTouchBegan = [note](const engine::Touch& t) {
+            note("began", t);
+            return true;
+        };
+        touches->onTouchMoved = [note](const engine::Touch& t) { note("moved", t); };
+        touches->onTouchEnded = [note](const engine::Touch& t) { note("ended", t); };
+        touches->onTouchCancelled = [note](const engine::Touch& t) { note("cancelled", t); };
+        e.events().addWithFixedPriority(std::move(touches), 1);
+        auto keys = std::make_unique<engine::KeyListener>();
+        keys->onKeyReleased = [this](engine::KeyCode k) {
+            seen_.events.push_back(k == engine::KeyCode::Back ? "key back" : "key other");
+        };
+        e.events().addWithFixedPriority(std::move(keys), 1);
+        e.director().runWithScene(std::move(scene));
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        seen_.events.push_back("background " + std::to_string(Engine::get().frameIndex()));
+    }
+    void applicationWillEnterForeground() override {
+        seen_.events.push_back("foreground " + std::to_string(Engine::get().frameIndex()));
+    }
+
+  private:
+    Seen& seen_;
+    std::function<void(uint64_t)> script_;
+    bool launches_;
+};
+
+void push(const SDL_Event& e) {
+    SDL_Event copy = e;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event keyUp(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+class DesktopRunnerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qz-desktop-XXXXXX").string();
+        dataDir_ = ::mkdtemp(pattern.data());
+        options_.dataDir = dataDir_;
+        options_.seed = 1;
+        options_.windowWidth = 540;
+        options_.windowHeight = 1170;
+    }
+    void TearDown() override {
+        for (std::thread& t : threads_) t.join();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    int run(std::function<void(uint64_t)> script, bool launches = true) {
+        engine::AppRegistration app;
+        app.createApplication = [this, script, launches] {
+            return std::make_unique<TestApp>(seen_, script, launches);
+        };
+        bool ready = false;
+        int code = engine::runDesktop(options_, app, [&](Engine&) { ready = true; });
+        EXPECT_TRUE(ready) << "onEngineReady was not called";
+        return code;
+    }
+
+    engine::PlatformOptions options_;
+    std::string dataDir_;
+    Seen seen_;
+    std::vector<std::thread> threads_;
+};
+
+TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsTheWindow) {
+    const int code = run([this](uint64_t f) {
+        Engine& e = Engine::get();
+        if (f == 3) {
+            push(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
+            push(mouseMotion(270, 585));
+            push(mouseButton(SDL_MOUSEBUTTONUP, 539, 1169));
+            push(keyUp(SDLK_ESCAPE));
+            push(keyUp(SDLK_BACKSPACE));
+            push(keyUp(SDLK_RETURN));
+        }
+        if (f == 6) {
+            seen_.picture = e.renderer().readPixels();
+            for (Uint32 id = 1; id < 1000 && seen_.title.empty(); ++id)
+                if (SDL_Window* w = SDL_GetWindowFromID(id)) seen_.title = SDL_GetWindowTitle(w);
+            e.store().setInt("runs", 1);
+            e.store().flush();
+            e.director().end();
+        }
+    });
+    EXPECT_EQ(code, 0);
+    const std::vector<std::string> expected = {"began 0 0.44 799.66", "moved 0 240.44 399.66",
+                                               "ended 0 479.56 0.34", "key back", "key back"};
+    EXPECT_EQ(seen_.events, expected);
+    EXPECT_EQ(seen_.title, "runner-test") << "the window is titled after the view";
+
+    ASSERT_EQ(seen_.picture.width, 540);
+    ASSERT_EQ(seen_.picture.height, 1170);
+    int off = 0;
+    for (int y = 0; y < 1170; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const uint8_t* p = seen_.picture.pixel(x, y);
+            if (p[0] != 10 || p[1] != 200 || p[2] != 30) ++off;
+        }
+    EXPECT_EQ(off, 0) << "pixels the 480 x 800 rectangle did not cover";
+    EXPECT_EQ(engine::KeyValueStore(dataDir_ + "/settings").getInt("runs", 0), 1)
+        << "the settings live in the data folder";
+}
+
+TEST_F(DesktopRunnerTest, TheBackgroundStopsTheFrameLoopUntilTheForeground) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> leave;
+        SDL_Event back;
+    };
+    const std::vector<Case> cases = {
+        {"minimised window",
+         {windowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+         windowEvent(SDL_WINDOWEVENT_RESTORED)},
+        {"app to the background",
+         {plain(SDL_APP_WILLENTERBACKGROUND)},
+         plain(SDL_APP_DIDENTERFOREGROUND)},
+        {"both at once",
+         {plain(SDL_APP_WILLENTERBACKGROUND), windowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+         windowEvent(SDL_WINDOWEVENT_RESTORED)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen_ = Seen{};
+        const int code = run([&](uint64_t f) {
+            if (f == 5) {
+                for (const SDL_Event& e : c.leave) push(e);
+                // Came back a while later, as a player would.
+                threads_.emplace_back([back = c.back] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    push(back);
+                });
+            }
+            if (f == 12) Engine::get().director().end();
+        });
+        EXPECT_EQ(code, 0);
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        // Frame 5 ran, no frame ran while away, and the frames then go on where they were.
+        EXPECT_EQ(seen_.events, (std::vector<std::string>{"background 6", "foreground 6"}));
+        std::vector<uint64_t> expectedFrames;
+        for (uint64_t f = seen_.steppedFrames.front(); f <= 12; ++f) expectedFrames.push_back(f);
+        EXPECT_EQ(seen_.steppedFrames, expectedFrames);
+    }
+}
+
+TEST_F(DesktopRunnerTest, FocusLostCancelsTheTouchAndQuitEndsTheRun) {
+    const int code = run([](uint64_t f) {
+        if (f == 2) {
+            push(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 585));
+            push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+            push(mouseButton(SDL_MOUSEBUTTONUP, 270, 585));
+        }
+        if (f == 4) push(plain(SDL_QUIT));
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen_.events,
+              (std::vector<std::string>{"began 0 240.44 399.66", "cancelled 0 240.44 399.66"}));
+    EXPECT_LE(seen_.steppedFrames.back(), 5u) << "the run went on after the quit request";
+}
+
+TEST_F(DesktopRunnerTest, AGameThatCannotStartExitsWithOne) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run([](uint64_t) {}, false), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not start"), std::string::npos);
+    EXPECT_TRUE(seen_.steppedFrames.empty());
+}
+
+TEST(DesktopRunnerNoDisplay, SaysSoAndHowToRunHeadless) {
+    // An X11 driver with no server to talk to, and SDL's own pick when nothing is set (it
+    // falls back to a driver that shows nothing).
+    for (const char* driver : {"x11", ""}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        if (*driver)
+            ::setenv("SDL_VIDEODRIVER", driver, 1);
+        else
+            ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        engine::AppRegistration app;
+        bool created = false;
+        app.createApplication = [&]() -> std::unique_ptr<engine::Application> {
+            created = true;
+            return nullptr;
+        };
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(engine::runDesktop({}, app, {}), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("no display found"), std::string::npos) << err;
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+        EXPECT_FALSE(created) << "nothing of the game starts without a display";
+    }
+}
+
+}  // namespace
