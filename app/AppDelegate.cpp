@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/AssetCatalog.h"
 #include "app/Scene_First.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Scene.h"
 #include "engine/director/Engine.h"
 
@@ -16,15 +18,20 @@ void AppDelegate::initSurfaceAttributes(engine::SurfaceAttributes& attributes) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    engine::Director& director = engine::Engine::get().director();
+    engine::Engine& engine = engine::Engine::get();
+    engine::Director& director = engine.director();
     if (!director.view()) director.setView(std::make_unique<engine::View>("quobalt"));
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.view()->setDesignResolution({kDesignWidth, kDesignHeight},
                                          engine::ResolutionPolicy::ExactFit);
 
-    // Without its picture the splash cannot be built; the engine has named the missing file,
-    // and failing here ends the start with an error rather than a blank screen.
+    // Without the atlas no screen after the splash can be built, and without its picture the
+    // splash cannot: the engine has named the missing file, and failing here ends the start
+    // with that message rather than a blank or stalled screen. Every screen loads the atlas
+    // again on creation; the cache makes that free.
+    if (!engine.frames().addSpriteFramesWithFile(std::string(AssetCatalog::kAtlasFile)))
+        return false;
     auto splash = Scene_First::createScene();
     if (!splash) return false;
     director.runWithScene(std::move(splash));

@@ -8,7 +8,8 @@
 
 // Everything that outlives one screen. The host may write `language`, `phoneCalled`,
 // `gpgsLoginOK` and `refreshTitle` from its own threads, hence the atomics; the rest belongs
-// to the engine's thread.
+// to the engine's thread. A sign-in report stores `gpgsLoginOK` and then `refreshTitle` with
+// release, so a reader loads `refreshTitle` with acquire first and `gpgsLoginOK` after it.
 class GameData {
   public:
     static constexpr int kStageCount = 25;

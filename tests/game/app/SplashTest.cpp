@@ -113,21 +113,27 @@ TEST(Splash, LoadsTheSoundSettingAndTheReviewFlag) {
     }
 }
 
-// Without its picture the start fails with the engine's message rather than running blank.
-TEST(Splash, MissingPictureFailsTheLaunch) {
+// Without the atlas or the splash picture the start fails with a message naming the file,
+// rather than running blank or stalling on the splash.
+TEST(Splash, AMissingAssetFailsTheLaunch) {
     namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "qz-noassets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    {
-        auto engine = engine::Engine::create(engine::makeHeadlessServices(dir, "", 1));
-        AppDelegate app;
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(app.applicationDidFinishLaunching());
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("sp_ci(480x800).jpg"), std::string::npos) << err;
-        EXPECT_EQ(engine->director().stackDepth(), 0u);
+    for (const char* missing : {"pngall.plist", "pngall.png", "sp_ci(480x800).jpg"}) {
+        SCOPED_TRACE(missing);
+        std::string dir = (fs::temp_directory_path() / "qz-assets-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        for (const auto& file : fs::directory_iterator(QZ_ASSET_DIR))
+            if (file.path().filename() != missing) fs::copy(file.path(), dir);
+        {
+            auto engine = engine::Engine::create(engine::makeHeadlessServices(dir, "", 1));
+            AppDelegate app;
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(app.applicationDidFinishLaunching());
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find(missing), std::string::npos) << err;
+            EXPECT_EQ(engine->director().stackDepth(), 0u);
+        }
+        fs::remove_all(dir);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
