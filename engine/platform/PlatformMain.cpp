@@ -34,7 +34,6 @@ uint64_t seedFromTime() {
 
 int runInWindow(const PlatformOptions& options, const AppRegistration& app, Trace* trace,
                 Recorder* recorder) {
-#ifdef QZ_HAVE_DESKTOP
     // A live session's timeline is the engine's own frame count.
     auto clock = [] { return Engine::current() ? Engine::current()->frameIndex() : 0; };
     return runDesktop(options, app, [&](Engine& engine) {
@@ -42,11 +41,6 @@ int runInWindow(const PlatformOptions& options, const AppRegistration& app, Trac
         if (recorder) recorder->attach(engine, clock);
         if (app.seed) app.seed(static_cast<unsigned long>(options.seed.value_or(0)));
     });
-#else
-    (void)options, (void)app, (void)trace, (void)recorder;
-    std::fprintf(stderr, "quobalt: this build has no window backend; run it with --headless\n");
-    return 1;
-#endif
 }
 
 }  // namespace
