@@ -135,10 +135,12 @@ void DesktopLoop::run() {
         updateGeometry();
         const int due = pacer_.advance(elapsed);
         for (int i = 0; i < due && !director.hasEnded(); ++i) engine_.stepFrame(i == due - 1);
-        if (due > 0 && !director.hasEnded()) SDL_RenderPresent(sdlRenderer_);
+        // A frame like the one before was not sent, and the window still shows it.
+        const bool present = due > 0 && !director.hasEnded() && renderer_.frameSent();
+        if (present) SDL_RenderPresent(sdlRenderer_);
         // A vsynced present has already waited for the display; otherwise sleep to the next
         // frame instead of spinning.
-        if (!vsync_ || due == 0) {
+        if (!vsync_ || !present) {
             double wait = pacer_.secondsUntilNextFrame();
             SDL_Delay(static_cast<Uint32>(std::max(1.0, std::ceil(wait * 1000))));
         }
@@ -181,6 +183,7 @@ void DesktopLoop::handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    renderer_.invalidate();
                     enterForeground();
                     break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
@@ -191,6 +194,11 @@ void DesktopLoop::handle(const SDL_Event& e) {
                 }
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateGeometry();
+                    renderer_.invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    renderer_.invalidate();
                     break;
                 default:
                     break;

@@ -64,12 +64,32 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size design)
 
 SdlRenderer::~SdlRenderer() = default;
 
+bool SdlRenderer::Batch::operator==(const Batch& o) const {
+    if (texture != o.texture || indices != o.indices || vertices.size() != o.vertices.size())
+        return false;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
+        if (a.position.x != b.position.x || a.position.y != b.position.y ||
+            a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y ||
+            a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b ||
+            a.color.a != b.color.a)
+            return false;
+    }
+    return true;
+}
+
 void SdlRenderer::updateOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && w > 0 && h > 0) {
+        if (w != width_ || h != height_) mustSend_ = true;
         width_ = w;
         height_ = h;
     }
+}
+
+void SdlRenderer::setDesignSize(Size design) {
+    if (!(design == design_)) mustSend_ = true;
+    design_ = design;
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
@@ -81,6 +101,8 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
                      image.height, SDL_GetError());
         return nullptr;
     }
+    // A new texture may sit where a freed one was, with other content under the same handle.
+    mustSend_ = true;
     Image bled = bleedIntoTransparent(image);
     SDL_UpdateTexture(t, nullptr, bled.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -90,9 +112,8 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     updateOutputSize();
-    drawCalls_ = 0;
-    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_.get());
+    frame_.clear = clear;
+    frame_.batches.clear();
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners,
@@ -101,8 +122,9 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     const auto* tex = dynamic_cast<const SdlTexture*>(texture);
     SDL_Texture* handle = tex ? tex->handle() : nullptr;
     if (tex && !handle) return;
-    if (handle != batchTexture_) flush();
-    batchTexture_ = handle;
+    if (frame_.batches.empty() || frame_.batches.back().texture != handle)
+        frame_.batches.push_back({handle, {}, {}});
+    Batch& batch = frame_.batches.back();
 
     // Multiply before dividing, so that the design area's edges land exactly on the
     // output's: the rasteriser drops a last column that ends a hair short.
@@ -117,34 +139,40 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     }
     const SDL_FPoint texCorners[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     const SDL_Color c{color.r, color.g, color.b, color.a};
-    const int base = static_cast<int>(vertices_.size());
+    const int base = static_cast<int>(batch.vertices.size());
     for (int i = 0; i < 4; ++i) {
         SDL_Vertex v;
         v.position = {corners[i].x * w / design_.width,
                       (design_.height - corners[i].y) * h / design_.height};
         v.color = c;
         v.tex_coord = texCorners[i];
-        vertices_.push_back(v);
+        batch.vertices.push_back(v);
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
 }
 
-void SdlRenderer::flush() {
-    if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_.get(), batchTexture_, vertices_.data(),
-                       static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+void SdlRenderer::send(const Frame& frame) {
+    SDL_SetRenderDrawColor(renderer_.get(), frame.clear.r, frame.clear.g, frame.clear.b,
+                           frame.clear.a);
+    SDL_RenderClear(renderer_.get());
+    drawCalls_ = 0;
+    for (const Batch& b : frame.batches) {
+        SDL_RenderGeometry(renderer_.get(), b.texture, b.vertices.data(),
+                           static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+        ++drawCalls_;
+    }
 }
 
 void SdlRenderer::endFrame() {
-    flush();
+    sent_ = mustSend_ || !(frame_ == lastSent_);
+    if (!sent_) return;
+    send(frame_);
+    std::swap(frame_, lastSent_);
+    mustSend_ = false;
 }
 
 std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()>& draw) {
-    flush();
     const int w = width_, h = height_;
     SDL_Texture* target =
         SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -157,11 +185,14 @@ std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()
     }
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
-    SDL_RenderClear(renderer_.get());
+    // Drawn aside from the frame being gathered, and sent at once into the texture.
+    Frame outer = std::move(frame_);
+    frame_ = Frame{{0, 0, 0, 0}, {}};
     draw();
-    flush();
+    send(frame_);
+    frame_ = std::move(outer);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
+    mustSend_ = true;
     return std::make_shared<SdlTexture>(renderer_, target, w, h);
 }
 
@@ -172,7 +203,11 @@ Vec2 SdlRenderer::displayScale() const {
 }
 
 Image SdlRenderer::readPixels() {
-    flush();
+    // A frame that was not sent left the back buffer as it was after presenting: unknown.
+    if (!sent_) {
+        send(lastSent_);
+        sent_ = true;
+    }
     Image image(width_, height_);
     if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                              width_ * 4) != 0) {

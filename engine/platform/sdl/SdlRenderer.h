@@ -12,6 +12,11 @@ namespace engine {
 // The window's renderer: quads go through SDL_RenderGeometry, batched while they share a
 // texture. The design area is stretched onto the whole output, separately along each axis
 // (exact fit), origin bottom left.
+//
+// A frame is gathered and sent to SDL at endFrame. When it is the same as the frame sent
+// before (the same quads of the same textures, nothing new uploaded, the window not
+// exposed or resized), it is not sent again and there is nothing to present: a still screen
+// costs next to nothing.
 class SdlRenderer : public Renderer {
   public:
     // Takes the renderer; it is destroyed when this and every texture made by it are gone.
@@ -27,22 +32,38 @@ class SdlRenderer : public Renderer {
     Vec2 displayScale() const override;
     Image readPixels() override;
 
-    void setDesignSize(Size design) { design_ = design; }
+    void setDesignSize(Size design);
     // Reads the window's drawable size again (after a resize or a move to another screen).
     void updateOutputSize();
     Size outputSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    // Quads sent to the GPU in one call, counted since the start of the frame (benchmarks).
+    // The window's content was lost (exposed, restored): the next frame is sent whatever.
+    void invalidate() { mustSend_ = true; }
+    // Whether the last frame was sent to SDL, and so needs presenting.
+    bool frameSent() const { return sent_; }
+    // SDL_RenderGeometry calls of the last frame sent (benchmarks, tests).
     int drawCallsThisFrame() const { return drawCalls_; }
 
   private:
-    void flush();
+    struct Batch {
+        SDL_Texture* texture;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        bool operator==(const Batch& o) const;
+    };
+    struct Frame {
+        Color4B clear;
+        std::vector<Batch> batches;
+        bool operator==(const Frame& o) const { return clear == o.clear && batches == o.batches; }
+    };
+    void send(const Frame& frame);
 
     std::shared_ptr<SDL_Renderer> renderer_;
     Size design_;
     int width_ = 1, height_ = 1;
-    SDL_Texture* batchTexture_ = nullptr;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    Frame frame_;     // being gathered
+    Frame lastSent_;  // what the window shows
+    bool mustSend_ = true;
+    bool sent_ = false;
     int drawCalls_ = 0;
 };
 

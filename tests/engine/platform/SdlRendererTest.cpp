@@ -158,4 +158,31 @@ TEST_F(SdlRendererTest, RenderToTextureCapturesTheDesignAreaToDrawAgain) {
     EXPECT_EQ(at(530, 1160), (Rgb{0, 255, 0}));
 }
 
+TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotSentAgainUnlessSomethingChanged) {
+    make(480, 800);
+    auto still = [&](Color4B c) {
+        draw([&] { renderer_->drawQuad(nullptr, box(0, 0, 480, 800), {}, c); });
+    };
+    still({255, 0, 0, 255});
+    EXPECT_TRUE(renderer_->frameSent());
+    still({255, 0, 0, 255});
+    EXPECT_FALSE(renderer_->frameSent()) << "a still screen is drawn once";
+    // The picture is still there to read back.
+    EXPECT_EQ(at(10, 10), (Rgb{255, 0, 0}));
+
+    still({255, 0, 1, 255});
+    EXPECT_TRUE(renderer_->frameSent()) << "one channel of one quad differs";
+    still({255, 0, 1, 255});
+    EXPECT_FALSE(renderer_->frameSent());
+    renderer_->invalidate();
+    still({255, 0, 1, 255});
+    EXPECT_TRUE(renderer_->frameSent()) << "the window lost its content";
+    auto unused = renderer_->createTexture(Image(2, 2));
+    still({255, 0, 1, 255});
+    EXPECT_TRUE(renderer_->frameSent()) << "a new texture may reuse a freed one's handle";
+    renderer_->setDesignSize({240, 400});
+    still({255, 0, 1, 255});
+    EXPECT_TRUE(renderer_->frameSent()) << "the same quads land elsewhere";
+}
+
 }  // namespace
