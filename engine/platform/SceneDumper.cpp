@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/director/Director.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/platform/JsonDumpWriter.h"
 
 namespace engine {
@@ -51,6 +52,10 @@ void SceneDumper::writeNode(JsonWriter& json, const Node& node) const {
         json.key("text").value(std::string_view(label->getString()));
     if (auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && !sprite->frameName().empty())
         json.key("frame").value(std::string_view(sprite->frameName()));
+    if (auto* body = dynamic_cast<const PhysicsBody*>(node.physicsBody())) {
+        json.key("vx").value(static_cast<double>(body->velocity().x));
+        json.key("vy").value(static_cast<double>(body->velocity().y));
+    }
     if (app_.dumpNode) {
         JsonDumpWriter writer(json);
         app_.dumpNode(node, writer);

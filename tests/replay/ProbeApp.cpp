@@ -13,6 +13,8 @@
 #include "engine/core/Sprite.h"
 #include "engine/director/Engine.h"
 #include "engine/jni/JniSupport.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/KeyValueStore.h"
 
 using namespace engine;
@@ -34,6 +36,7 @@ ProbeData& data() {
 }
 
 constexpr int kScoreTag = 42;
+constexpr int kBallTag = 43;
 
 std::string printed(float v) {
     char buf[32];
@@ -67,6 +70,16 @@ class ProbeMenu : public Layer {
                 std::to_string(e.random().integer(0, 1000000)));
         }));
         item->setPosition({probe::kButtonX, probe::kButtonY});
+
+        // A body drifting through empty space, for the dump's velocity.
+        auto ball = Sprite::create();
+        ball->setTextureRect({0, 0, 10, 10});
+        ball->setPosition({60, 600});
+        auto body = PhysicsBody::createCircle(5);
+        body->setGravityEnable(false);
+        body->setVelocity({30, -12.5f});
+        ball->setPhysicsBody(std::move(body));
+        addChild(std::move(ball), 0, kBallTag);
 
         auto field = std::make_unique<TouchListener>();
         field->onTouchBegan = [](const Touch& t) {
@@ -108,7 +121,7 @@ class ProbeSplash : public Layer {
         addChild(std::move(title), 3);
         runAction(Sequence::create(
             DelayTime::create(probe::kSplashFrames / 60.0), CallFunc::create([] {
-                auto scene = Scene::create();
+                auto scene = PhysicsWorld::createScene();
                 scene->addChild(std::make_unique<ProbeMenu>());
                 Engine::get().director().replaceSceneWithTileFade(std::move(scene), 0.5f);
             })));

@@ -95,6 +95,21 @@ TEST(Trace, ATouchOnTheButtonClicksStoresAndLogs_OneBesideItReachesTheField) {
     auto dumps = eventsOf(run.trace, "dump");
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0]["data"]["presses"].num(), 1);
+    // Nodes with a body show its velocity; others show none.
+    const Json& menuLayer = dumps[0]["nodes"].arr().at(0);
+    EXPECT_EQ(menuLayer["kind"].str(), "ProbeMenu");
+    int withBody = 0;
+    for (const Json& node : menuLayer["children"].arr()) {
+        if (node["tag"].num() == 43) {
+            ++withBody;
+            EXPECT_EQ(node["vx"].num(), 30);
+            EXPECT_EQ(node["vy"].num(), -12.5);
+            EXPECT_GT(node["x"].num(), 60);  // it has been moving since the menu arrived
+        } else {
+            EXPECT_FALSE(node.has("vx")) << node["kind"].str();
+        }
+    }
+    EXPECT_EQ(withBody, 1);
 }
 
 TEST(Trace, HostEventsReachTheGameAndItsHostCallsAreListedWithTheirArguments) {
