@@ -1,5 +1,7 @@
 #include "app/SoundEffect.h"
 
+#include <string>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Engine.h"
 #include "state/GameData.h"
@@ -8,6 +10,6 @@ bool SoundEffect::allowed() {
     return g_Data.soundOn && !g_Data.phoneCalled.load();
 }
 
-void SoundEffect::play(const std::string& file) {
-    if (allowed()) engine::Engine::get().audio().play(file);
+void SoundEffect::play(std::string_view file) {
+    if (allowed()) engine::Engine::get().audio().play(std::string(file));
 }
