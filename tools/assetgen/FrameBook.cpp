@@ -1,0 +1,12 @@
+#include "tools/assetgen/FrameRecipe.h"
+
+std::vector<FrameRecipe> frameBook() {
+    std::vector<FrameRecipe> book;
+    addPitchArt(book);
+    addBallArt(book);
+    addBlockArt(book);
+    addButtonArt(book);
+    addIconArt(book);
+    addBoardArt(book);
+    return book;
+}
