@@ -232,8 +232,10 @@ std::string ReplayScript::format(const ScriptCommand& c) {
         case Kind::TouchMove:
         case Kind::TouchEnd:
         case Kind::TouchCancel:
-            s += " " + std::to_string(c.touchId) + " " + formatFloat(c.location.x) + " " +
-                 formatFloat(c.location.y);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely on " " + std::string.
+            s.append(" ").append(std::to_string(c.touchId));
+            s.append(" ").append(formatFloat(c.location.x));
+            s.append(" ").append(formatFloat(c.location.y));
             break;
         case Kind::KeyReleaseBack:
             s += " back";
@@ -241,10 +243,10 @@ std::string ReplayScript::format(const ScriptCommand& c) {
         case Kind::HostLanguage:
         case Kind::HostPhone:
         case Kind::HostLogin:
-            s += " " + std::to_string(c.value);
+            s.append(" ").append(std::to_string(c.value));
             break;
         case Kind::Screenshot:
-            s += " " + c.file;
+            s.append(" ").append(c.file);
             break;
         default:
             break;
