@@ -1,6 +1,5 @@
 #include "engine/physics/BodyPose.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Node.h"
@@ -60,11 +59,9 @@ void BodyPose::setBox(Vec2 ex, Vec2 ey) {
         return;
     kind_ = Kind::Polygon;
     if (std::fabs(ex.dot(ey)) < 1e-4f * lx * ly) {
-        // Box2D adds a skin around polygons; shrinking the core by it puts the surface the
-        // balls meet on the box's own edges.
-        float hx = std::max(lx / 2 - b2_polygonRadius, b2_linearSlop);
-        float hy = std::max(ly / 2 - b2_polygonRadius, b2_linearSlop);
-        polygon_.SetAsBox(hx, hy, b2Vec2(0, 0), std::atan2(ex.y, ex.x));
+        // The polygon's skin takes up the slop Box2D lets contacts sink in by, so a ball
+        // turns back right at the box's edge.
+        polygon_.SetAsBox(lx / 2, ly / 2, b2Vec2(0, 0), std::atan2(ex.y, ex.x));
     } else {
         Vec2 c[4] = {(-ex - ey) / 2, (ex - ey) / 2, (ex + ey) / 2, (ey - ex) / 2};
         b2Vec2 points[4];

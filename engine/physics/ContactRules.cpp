@@ -5,6 +5,7 @@
 #include "engine/director/Engine.h"
 #include "engine/physics/NativeBody.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Seams.h"
 
 namespace engine {
 
@@ -64,6 +65,8 @@ void ContactRules::PreSolve(b2Contact* contact, const b2Manifold*) {
         contact->SetEnabled(false);
         return;
     }
+    Seams::straighten(*contact);
+    if (!contact->IsEnabled()) return;
     // Box2D mixes restitution by max and friction by square root; the engine's rule is the
     // product. A threshold of zero keeps grazing bounces elastic.
     contact->SetRestitution(a.restitution * b.restitution);

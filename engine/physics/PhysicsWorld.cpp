@@ -301,9 +301,11 @@ PhysicsWorld* PhysicsWorld::of(const Scene& scene) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    // Box2D frees its bodies with its world; the engine's bodies just forget it.
+    // Box2D frees its bodies with its world; the engine's bodies keep their velocity and
+    // forget the world.
     for (auto& n : impl_->bodies) {
         if (!n->owner) continue;
+        n->owner->velocity_ = n->owner->velocity();
         n->owner->native_ = nullptr;
         n->owner->world_ = nullptr;
     }

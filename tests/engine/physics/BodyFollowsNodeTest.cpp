@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/core/Layer.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+// Where a ball flying along +x or +y turned back: the face it met, from the two frames
+// around the turn (the ball travels 10 points a frame).
+struct Flight {
+    bool bounced = false;
+    float face = 0;
+};
+
+Flight fly(PhysicsScene& s, Node* ball, bool alongY, int frames = 40) {
+    Flight f;
+    float before = alongY ? ball->position().y : ball->position().x;
+    for (int i = 0; i < frames; ++i) {
+        s.step();
+        Vec2 v = PhysicsScene::velocityOf(ball);
+        float now = alongY ? ball->position().y : ball->position().x;
+        if (!f.bounced && (alongY ? v.y : v.x) < 0) {
+            f.bounced = true;
+            f.face = (10 + before + now) / 2 + 10;
+        }
+        before = now;
+    }
+    return f;
+}
+
+}  // namespace
+
+TEST(BodyFollowsNode, AStaticBoxIsItsNodesTransformedContentRectangle) {
+    const float mouthLeft = 175, mouthRight = 305;
+    auto topWall = [](PhysicsScene& s, Vec2 anchor, Vec2 position, float scaleX) {
+        Node* wall = s.addBox(position, {480, 50}, kWall);
+        wall->setAnchorPoint(anchor);
+        wall->setScaleX(scaleX);
+        return wall;
+    };
+    auto leftOfGoal = [&](PhysicsScene& s) { topWall(s, {0, 0}, {0, 600}, mouthLeft / 480); };
+    auto rightOfGoal = [&](PhysicsScene& s) {
+        topWall(s, {1, 0}, {480, 600}, (480 - mouthRight) / 480);
+    };
+    auto movedAfterJoining = [](PhysicsScene& s) {
+        Node* block = s.addBox({240, 400}, {80, 50}, kBlock);
+        s.step();
+        block->setPosition(100, 400);
+    };
+    auto rescaledAfterJoining = [&](PhysicsScene& s) {
+        Node* wall = topWall(s, {0, 0}, {0, 600}, 1);
+        s.step();
+        wall->setScaleX(0.25f);  // now x 0 to 120
+    };
+    auto turned = [](PhysicsScene& s) {
+        s.addBox({240, 450}, {200, 20}, kWall)->setRotation(90);  // x 230 to 250
+    };
+    auto inAnOffsetParent = [](PhysicsScene& s) {
+        Node* parent = s.layer()->addChild(Node::create());
+        parent->setPosition(100, 50);
+        s.addBox({140, 350}, {80, 50}, kBlock, 1, parent);  // centre (240, 400)
+    };
+
+    struct Case {
+        std::string name;
+        std::function<void(PhysicsScene&)> place;
+        Vec2 from;
+        bool alongY;
+        bool bounces;
+        float face;
+    };
+    const Case cases[] = {
+        {"left top wall, inside", leftOfGoal, {100, 500}, true, true, 600},
+        {"left top wall, beyond its scaled end", leftOfGoal, {200, 500}, true, false, 0},
+        {"right top wall, inside", rightOfGoal, {400, 500}, true, true, 600},
+        {"right top wall, beyond its scaled end", rightOfGoal, {280, 500}, true, false, 0},
+        {"moved block, new place", movedAfterJoining, {100, 300}, true, true, 375},
+        {"moved block, old place", movedAfterJoining, {240, 300}, true, false, 0},
+        {"rescaled wall, inside", rescaledAfterJoining, {60, 500}, true, true, 600},
+        {"rescaled wall, cut off", rescaledAfterJoining, {200, 500}, true, false, 0},
+        {"turned a quarter", turned, {100, 450}, false, true, 230},
+        {"in an offset parent", inAnOffsetParent, {240, 300}, true, true, 375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        c.place(s);
+        Node* ball = s.addBall(c.from, c.alongY ? Vec2{0, 600} : Vec2{600, 0});
+        Flight f = fly(s, ball, c.alongY);
+        EXPECT_EQ(f.bounced, c.bounces);
+        if (c.bounces) {
+            EXPECT_NEAR(f.face, c.face, 0.1f);
+        }
+    }
+}
+
+TEST(BodyFollowsNode, AStaticBlockMovedByAnActionMeetsBallsWhereItIsNow) {
+    // A block slides right, one frame at a time, into the path of a ball.
+    struct Slide : FiniteTimeAction {
+        Slide() : FiniteTimeAction(0.5) {}
+        void update(float t) override { target()->setPosition(100 + 140 * t, 400); }
+    };
+    PhysicsScene s;
+    Node* block = s.addBox({100, 400}, {80, 50}, kBlock);
+    block->runAction(std::make_unique<Slide>());
+    s.step(40);
+    Node* ball = s.addBall({240, 300}, {0, 600});
+    Flight f = fly(s, ball, true);
+    EXPECT_TRUE(f.bounced);
+    EXPECT_NEAR(f.face, 375, 1.0f);
+    EXPECT_EQ(s.contacts.size(), 1u);
+}
+
+// The centre of a ball's content rectangle, wherever its node's anchor and parent put it,
+// moves with the body.
+TEST(BodyFollowsNode, ADynamicBodyWritesItsPositionBackToItsNode) {
+    struct Case {
+        std::string name;
+        Vec2 anchor;
+        Vec2 parentAt;
+        float parentScale;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0, 0}, 1},
+        {"anchored at a corner", {0, 0}, {0, 0}, 1},
+        {"anchored at the far corner, offset parent", {1, 1}, {50, 30}, 1},
+        {"anchored at a corner, scaled parent", {0, 0}, {50, 30}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        Node* parent = s.layer()->addChild(Node::create());
+        parent->setPosition(c.parentAt);
+        parent->setScale(c.parentScale);
+        auto ball = Sprite::create();
+        ball->setTextureRect({0, 0, 20, 20});
+        ball->setAnchorPoint(c.anchor);
+        auto body = PhysicsBody::createCircle(10, {0.1f, 1, 0});
+        body->setGravityEnable(false);
+        body->setVelocity({600, 300});
+        ball->setPhysicsBody(std::move(body));
+        ball->setPosition(100, 100);
+        Node* node = parent->addChild(std::move(ball));
+        const Vec2 start = node->convertToWorldSpace({10, 10});
+        s.step(30);
+        const Vec2 now = node->convertToWorldSpace({10, 10});
+        EXPECT_NEAR(now.x, start.x + 300, 0.05f);
+        EXPECT_NEAR(now.y, start.y + 150, 0.05f);
+        EXPECT_FLOAT_EQ(node->rotation(), 0);
+    }
+}
+
+TEST(BodyFollowsNode, RemovingANodeBetweenStepsTakesItsBodyOutAtOnce) {
+    PhysicsScene s;
+    Node* block = s.addBox({240, 400}, {80, 50}, kBlock);
+    Node* ball = s.addBall({240, 300}, {0, 600});
+    s.step();
+    ASSERT_EQ(s.world()->bodyCount(), 2u);
+    block->removeFromParent();
+    EXPECT_EQ(s.world()->bodyCount(), 1u);
+    EXPECT_FALSE(fly(s, ball, true).bounced);
+    EXPECT_TRUE(s.contacts.empty());
+}
+
+TEST(BodyFollowsNode, BodiesOutliveTheirWorldAndKeepTheirVelocity) {
+    PhysicsScene s;
+    Node* ball = s.addBall({240, 300}, {0, 600});
+    s.step(3);
+    PhysicsBody& body = PhysicsScene::bodyOf(ball);
+    ASSERT_EQ(body.world(), s.world());
+    const Vec2 at = ball->position();
+    s.scene()->setWorld(nullptr);
+    EXPECT_EQ(body.world(), nullptr);
+    EXPECT_EQ(body.velocity(), Vec2(0, 600));
+    body.setVelocity({0, -600});
+    ball->setPosition(10, 10);
+    s.step(3);
+    EXPECT_EQ(body.velocity(), Vec2(0, -600));
+    EXPECT_EQ(ball->position(), Vec2(10, 10)) << "nothing moves it any more";
+    EXPECT_NE(at, ball->position());
+}
+
+TEST(BodyFollowsNode, ACoveredScenesWorldDoesNotStep) {
+    PhysicsScene s;
+    Node* ball = s.addBall({240, 300}, {0, 600});
+    s.step(2);
+    s.engine().director().pushScene(Scene::create());
+    s.step();
+    const Vec2 covered = ball->position();
+    s.step(10);
+    EXPECT_EQ(ball->position(), covered);
+    s.engine().director().popScene();
+    s.step(2);
+    EXPECT_GT(ball->position().y, covered.y);
+}
+
+// The world steps after the per-frame steps, so a velocity given there moves the ball in
+// the same frame.
+TEST(BodyFollowsNode, TheWorldStepsAfterThePerFrameSteps) {
+    struct Kicker : Node {
+        void update(float) override {
+            if (ball && ++frames == 3) PhysicsScene::bodyOf(ball).setVelocity({0, 600});
+        }
+        Node* ball = nullptr;
+        int frames = 0;
+    };
+    PhysicsScene s;
+    Node* ball = s.addBall({240, 141}, {0, 0});
+    auto kicker = std::make_unique<Kicker>();
+    kicker->ball = ball;
+    Kicker* k = s.layer()->addChild(std::move(kicker));
+    k->scheduleUpdate();
+    while (k->frames < 3) s.step();
+    EXPECT_NEAR(ball->position().y, 151, 0.01f);
+}
