@@ -35,6 +35,20 @@ ProbeData& data() {
     return d;
 }
 
+std::function<void(uint64_t)>& frameHook() {
+    static std::function<void(uint64_t)> hook;
+    return hook;
+}
+
+// Both screens step every frame, only to call the test's hook.
+class SteppedLayer : public Layer {
+  public:
+    SteppedLayer() { scheduleUpdate(); }
+    void update(float) override {
+        if (frameHook()) frameHook()(Engine::get().frameIndex());
+    }
+};
+
 constexpr int kScoreTag = 42;
 constexpr int kBallTag = 43;
 
@@ -47,7 +61,7 @@ std::string printed(float v) {
 }  // namespace
 
 // The screens are at global scope, as a game's are, so that traces show their plain names.
-class ProbeMenu : public Layer {
+class ProbeMenu : public SteppedLayer {
   public:
     ProbeMenu() {
         Engine& e = Engine::get();
@@ -102,7 +116,7 @@ class ProbeMenu : public Layer {
     }
 };
 
-class ProbeSplash : public Layer {
+class ProbeSplash : public SteppedLayer {
   public:
     ProbeSplash() {
         Engine::get().store().setBool("probeLaunched", true);
@@ -153,6 +167,10 @@ class ProbeApplication : public Application {
 }  // namespace
 
 namespace probe {
+
+void setFrameHook(std::function<void(uint64_t)> hook) {
+    frameHook() = std::move(hook);
+}
 
 AppRegistration registration() {
     AppRegistration r;

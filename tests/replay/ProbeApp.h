@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/Application.h"
 
 namespace probe {
@@ -8,6 +11,10 @@ namespace probe {
 // fades into a screen with one button, a field listener and a back key that ends the run.
 // Its reactions (sounds, store writes, log lines, host calls) show in traces.
 engine::AppRegistration registration();
+
+// Called at every frame the probe's screens step (tests that drive a window use it to feed
+// the window's events at chosen frames); empty by default.
+void setFrameHook(std::function<void(uint64_t frame)> hook);
 
 // Where the button sits and what colour it is, so tests can touch it and find it on a
 // screenshot.
