@@ -54,14 +54,14 @@ void rectPlate(cairo_t* cr, double x, double y, double w, double h, double r, Lo
         cr, [=](cairo_t* c) { roundedRect(c, x, y, w, h, r); }, y, y + h, look);
 }
 
-// The darker socket a big button's icon sits in.
+// The faint socket a big button's icon sits in; faint, since one big button has no icon.
 void iconWell(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    setColor(cr, hex(0x06204a), 0.35);
+    setColor(cr, hex(0x06204a), 0.2);
     cairo_fill(cr);
     cairo_arc(cr, cx, cy + 0.8, r, 0, 2 * kPi);
     cairo_set_line_width(cr, 1.2);
-    setColor(cr, hex(0xffffff), 0.35);
+    setColor(cr, hex(0xffffff), 0.25);
     cairo_stroke(cr);
 }
 

@@ -58,12 +58,12 @@ void drawSoundOff(cairo_t* cr) {
     strokedGlyph(
         cr,
         [](cairo_t* c) {
-            cairo_move_to(c, 30, 18);
-            cairo_line_to(c, 40, 30);
-            cairo_move_to(c, 40, 18);
-            cairo_line_to(c, 30, 30);
+            cairo_move_to(c, 29.5, 17.5);
+            cairo_line_to(c, 40.5, 30.5);
+            cairo_move_to(c, 40.5, 17.5);
+            cairo_line_to(c, 29.5, 30.5);
         },
-        3.4);
+        3.8);
 }
 
 void drawLanguage(cairo_t* cr) {
