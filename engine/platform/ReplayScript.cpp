@@ -83,6 +83,18 @@ std::string_view stripComment(std::string_view line) {
     return line;
 }
 
+bool isPlainRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '~') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 template <class T>
 bool parseInteger(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -209,6 +221,13 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
                 break;
             case Kind::Screenshot:
                 if (args.size() != 1) return expected();
+                // Scripts travel with bug reports: one must not write outside the folder the
+                // replay runs in.
+                if (!isPlainRelativePath(args[0]))
+                    return fail(
+                        "expected a screenshot file inside the current folder (no '/' "
+                        "in front, no '..'), not '" +
+                        std::string(args[0]) + "'");
                 c.file = args[0];
                 break;
             default:

@@ -14,8 +14,10 @@ struct RunResult {
     std::string err;
 };
 
-// Runs a program as a child process with the given arguments, its output captured.
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+// Runs a program as a child process with the given arguments, its output captured; in
+// `cwd` when given.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd = "");
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {

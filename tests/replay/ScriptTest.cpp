@@ -35,6 +35,11 @@ TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
         {"0 host-language three\n", 1, "expected a language index, not 'three'"},
         {"0 dump now\n", 1, "expected 'dump'"},
         {"0 screenshot\n", 1, "expected 'screenshot FILE'"},
+        {"0 screenshot /tmp/x.png\n", 1, "expected a screenshot file inside the current folder"},
+        {"0 screenshot shots/../../x.png\n", 1,
+         "expected a screenshot file inside the current folder (no '/' in front, no '..'), "
+         "not 'shots/../../x.png'"},
+        {"0 screenshot ~/x.png\n", 1, "expected a screenshot file inside the current folder"},
         {"3 end\n4 dump\n", 2, "nothing may follow 'end'"},
         {"0 dump\nseed 4\n", 2, "'seed' must come first, and only once"},
         {"seed 4 5\n", 1, "expected 'seed N' with N a non-negative integer"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -222,11 +223,12 @@ TEST(Trace, TheRunStopsWhenTheGameEndsOrAfterFrames) {
 
 TEST(Trace, AScreenshotShowsTheFrame) {
     TempDir dir;
-    const std::string png = dir.path("menu.png");
-    Replayed run = replay(dir, std::to_string(kMenuFrame + 1) + " screenshot " + png + "\n");
-    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    std::filesystem::create_directory(dir.path("shots"));
+    writeFile(dir.path("s.qzs"), std::to_string(kMenuFrame + 1) + " screenshot shots/menu.png\n");
+    RunResult r = runProgram(kProbe, {"--headless", "--script", "s.qzs"}, dir.path(""));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string error;
-    auto image = engine::Image::load(png, &error);
+    auto image = engine::Image::load(dir.path("shots/menu.png"), &error);
     ASSERT_TRUE(image) << error;
     ASSERT_EQ(image->width, 480);
     ASSERT_EQ(image->height, 800);
@@ -242,11 +244,12 @@ TEST(Trace, AScreenshotShowsTheFrame) {
     EXPECT_EQ(corner[1], 0);
     EXPECT_EQ(corner[2], 0);
 
-    TempDir dir2;
-    Replayed bad = replay(dir2, "1 screenshot " + dir2.path("no/such/dir.png") + "\n");
-    EXPECT_EQ(bad.result.exitCode, 1);
-    EXPECT_NE(bad.result.err.find("frame 1: cannot write the screenshot"), std::string::npos)
-        << bad.result.err;
+    writeFile(dir.path("bad.qzs"), "1 screenshot no/such/dir.png\n");
+    RunResult bad = runProgram(kProbe, {"--headless", "--script", "bad.qzs"}, dir.path(""));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("frame 1: cannot write the screenshot 'no/such/dir.png'"),
+              std::string::npos)
+        << bad.err;
 }
 
 }  // namespace
