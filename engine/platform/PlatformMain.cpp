@@ -84,8 +84,14 @@ int runPlatform(PlatformOptions options, const AppRegistration& app,
     if (!options.traceFile.empty() && !(trace = Trace::open(options.traceFile, app, error)))
         return badInput(error);
     std::unique_ptr<Recorder> recorder;
-    if (!options.recordFile.empty() && !(recorder = Recorder::open(options.recordFile, error)))
+    if (!options.recordFile.empty() && !(recorder = Recorder::open(options.recordFile, error))) {
+        // Nothing ran, so nothing is left behind.
+        if (trace) {
+            trace.reset();
+            std::remove(options.traceFile.c_str());
+        }
         return badInput(error);
+    }
 
     AppRegistration registration = app;
     if (recorder) {

@@ -54,12 +54,17 @@ TEST(CommandLine, BadOptionsAreRefusedBeforeAnythingRuns) {
 
 TEST(CommandLine, UnwritableOutputsAreRefusedBeforeAnythingRuns) {
     TempDir dir;
+    // The other output is good; it must not be left behind either.
     for (const char* option : {"--trace", "--record"}) {
-        RunResult r = runProgram(
-            kProbe, {"--headless", "--frames", "5", option, dir.path("missing/folder/out")});
+        const bool badTrace = option == std::string("--trace");
+        const std::string bad = dir.path("missing/folder/out");
+        const std::string good = dir.path("good");
+        RunResult r =
+            runProgram(kProbe, {"--headless", "--frames", "5", "--trace", badTrace ? bad : good,
+                                "--record", badTrace ? good : bad});
         EXPECT_EQ(r.exitCode, 2) << option;
-        EXPECT_NE(r.err.find(dir.path("missing/folder/out") + ": cannot write"), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.err.find(bad + ": cannot write"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(good)) << option;
     }
     writeFile(dir.path("file"), "x");
     RunResult r =
