@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
@@ -120,6 +121,13 @@ class ProbeSplash : public SteppedLayer {
   public:
     ProbeSplash() {
         Engine::get().store().setBool("probeLaunched", true);
+        // A small atlas of the probe's own, for the dump's frame names.
+        if (Engine::get().frames().addSpriteFramesWithFile(
+                QZ_SOURCE_DIR "/tests/replay/fixtures/probe_atlas.plist"))
+            if (auto badge = Sprite::createWithSpriteFrameName("yellow.png")) {
+                badge->setPosition({440, 760});
+                addChild(std::move(badge), 4, 8);
+            }
         auto score = Sprite::create();
         score->setTextureRect({0, 0, 20, 10});
         score->setPosition({120.5f, 100.0f / 3});

@@ -148,7 +148,7 @@ TEST(Trace, ADumpShowsTheSceneTheStackTheDataAndEveryNodesFields) {
     const Json& layer = d["nodes"].arr()[0];
     EXPECT_EQ(layer["kind"].str(), "ProbeSplash");
     const auto& kids = layer["children"].arr();
-    ASSERT_EQ(kids.size(), 3u);
+    ASSERT_EQ(kids.size(), 4u);
     // Walked in order of z: the hidden node (z -1) before the sprite (z 2).
     const Json& hidden = kids[0];
     EXPECT_EQ(hidden["kind"].str(), "Node");
@@ -162,6 +162,10 @@ TEST(Trace, ADumpShowsTheSceneTheStackTheDataAndEveryNodesFields) {
     const Json& title = kids[2];
     EXPECT_EQ(title["kind"].str(), "Label");
     EXPECT_EQ(title["text"].str(), "Probe \"1\"");
+    EXPECT_FALSE(title.has("frame"));
+    const Json& badge = kids[3];
+    EXPECT_EQ(badge["kind"].str(), "Sprite");
+    EXPECT_EQ(badge["frame"].str(), "yellow.png");
     // The exact text of the sprite: reals rounded to 1e-3, -0.0001 printed as 0, the game's
     // own field added before the children.
     EXPECT_NE(run.raw.find("{\"kind\":\"Sprite\",\"tag\":42,\"z\":2,\"x\":120.5,\"y\":33.333,"
