@@ -40,6 +40,47 @@ TouchPhase phaseOf(Kind kind) {
 HeadlessRunner::HeadlessRunner(const PlatformOptions& options, const AppRegistration& app)
     : options_(options), app_(app) {}
 
+void HeadlessRunner::apply(const ScriptCommand& c, Engine& engine, Application& application,
+                           bool& endHere, std::vector<std::string>& screenshots) {
+    switch (c.kind) {
+        case Kind::TouchBegin:
+        case Kind::TouchMove:
+        case Kind::TouchEnd:
+        case Kind::TouchCancel:
+            engine.queueTouch(phaseOf(c.kind), Touch{c.touchId, c.location});
+            break;
+        case Kind::KeyReleaseBack:
+            engine.queueKeyReleased(KeyCode::Back);
+            break;
+        case Kind::HostLanguage:
+            if (app_.hostEvent) app_.hostEvent("language", c.value);
+            break;
+        case Kind::HostPhone:
+            if (app_.hostEvent) app_.hostEvent("phone", c.value);
+            break;
+        case Kind::HostLogin:
+            if (app_.hostEvent) app_.hostEvent("login", c.value);
+            break;
+        case Kind::Background:
+            application.applicationDidEnterBackground();
+            engine.director().stopAnimation();
+            break;
+        case Kind::Foreground:
+            application.applicationWillEnterForeground();
+            engine.director().startAnimation();
+            break;
+        case Kind::Dump:
+            if (trace_) trace_->dump(engine);
+            break;
+        case Kind::Screenshot:
+            screenshots.push_back(c.file);
+            break;
+        case Kind::End:
+            endHere = true;
+            break;
+    }
+}
+
 int HeadlessRunner::run() {
     const uint64_t seed = options_.seed.value_or(0);
     auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, storePathFor(options_), seed));
@@ -67,46 +108,8 @@ int HeadlessRunner::run() {
         if (options_.frames && frame >= static_cast<uint64_t>(*options_.frames)) break;
         bool endHere = false;
         std::vector<std::string> screenshots;
-        for (; next < commands.size() && commands[next].frame == frame; ++next) {
-            const ScriptCommand& c = commands[next];
-            switch (c.kind) {
-                case Kind::TouchBegin:
-                case Kind::TouchMove:
-                case Kind::TouchEnd:
-                case Kind::TouchCancel:
-                    engine->queueTouch(phaseOf(c.kind), Touch{c.touchId, c.location});
-                    break;
-                case Kind::KeyReleaseBack:
-                    engine->queueKeyReleased(KeyCode::Back);
-                    break;
-                case Kind::HostLanguage:
-                    if (app_.hostEvent) app_.hostEvent("language", c.value);
-                    break;
-                case Kind::HostPhone:
-                    if (app_.hostEvent) app_.hostEvent("phone", c.value);
-                    break;
-                case Kind::HostLogin:
-                    if (app_.hostEvent) app_.hostEvent("login", c.value);
-                    break;
-                case Kind::Background:
-                    application->applicationDidEnterBackground();
-                    director.stopAnimation();
-                    break;
-                case Kind::Foreground:
-                    application->applicationWillEnterForeground();
-                    director.startAnimation();
-                    break;
-                case Kind::Dump:
-                    if (trace_) trace_->dump(*engine);
-                    break;
-                case Kind::Screenshot:
-                    screenshots.push_back(c.file);
-                    break;
-                case Kind::End:
-                    endHere = true;
-                    break;
-            }
-        }
+        for (; next < commands.size() && commands[next].frame == frame; ++next)
+            apply(commands[next], *engine, *application, endHere, screenshots);
         if (hook_) hook_(*engine, frame);
 
         const bool draw = !screenshots.empty();

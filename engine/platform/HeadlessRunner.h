@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/platform/PlatformOptions.h"
@@ -11,6 +13,7 @@ namespace engine {
 class Engine;
 class Recorder;
 class ReplayScript;
+struct ScriptCommand;
 class Trace;
 
 // Runs the game with no window and no audio device, each frame exactly 1/60 s of game time,
@@ -36,6 +39,10 @@ class HeadlessRunner {
     int run();
 
   private:
+    // Applies one script command before its frame's step.
+    void apply(const ScriptCommand& command, Engine& engine, Application& application,
+               bool& endHere, std::vector<std::string>& screenshots);
+
     const PlatformOptions& options_;
     const AppRegistration& app_;
     const ReplayScript* script_ = nullptr;
