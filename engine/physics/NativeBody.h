@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/physics/BodyPose.h"
 
@@ -27,6 +28,14 @@ struct NativeBody {
     PhysicsBody* owner = nullptr;  // null once removed
     b2Body* body = nullptr;        // null until the first step after joining
     b2Fixture* fixture = nullptr;  // null while the node shrinks the shape to nothing
+    int lane = 0;                  // the Box2D world `body` is in
+    // A static body sits in every lane: copies[k - 1] is the one in lane k.
+    struct Copy {
+        b2Body* body;
+        b2Fixture* fixture;
+    };
+    std::vector<Copy> copies;
+    size_t staticIndex = 0;  // in the lanes' list of static bodies
 
     // What the contact rules read, kept here so that it outlives the owner.
     uint32_t category = 0;
@@ -34,6 +43,7 @@ struct NativeBody {
     uint32_t contactTest = 0;
     float restitution = 0;
     float friction = 0;
+    float density = 0;
     bool dynamic = false;    // as Box2D has it
     uint64_t removedAt = 0;  // in the contact rules' sequence, while removed mid-step
 

@@ -1,14 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/b2_collision.h>
-#include <box2d/b2_distance.h>
-#include <box2d/b2_world.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/physics/BodyLanes.h"
 #include "engine/physics/ContactRules.h"
+#include "engine/physics/DynamicMasks.h"
 #include "engine/physics/NativeBody.h"
+#include "engine/physics/Parking.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsUnits.h"
 
@@ -22,73 +23,33 @@ constexpr Vec2 kDefaultGravity{0, -9.8f * kPointsPerMetre};
 constexpr unsigned kAllChanges =
     NativeBody::kTransform | NativeBody::kType | NativeBody::kFilter | NativeBody::kMotion;
 
-b2AABB boundsOf(const b2Shape& shape, const b2Transform& xf) {
+b2AABB boundsOf(const b2Fixture& fixture) {
     b2AABB box;
-    shape.ComputeAABB(&box, xf, 0);
+    fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
     const b2Vec2 margin(b2_linearSlop, b2_linearSlop);
     box.lowerBound -= margin;
     box.upperBound += margin;
     return box;
 }
 
-// Finds a static fixture that a parked body would touch, and so must not sleep through.
-class StaticToucher : public b2QueryCallback {
-  public:
-    StaticToucher(const NativeBody& self, const b2Shape& shape, const b2Transform& xf)
-        : self_(self), shape_(shape), xf_(xf) {}
-
-    bool ReportFixture(b2Fixture* fixture) override {
-        const NativeBody& other = *nativeOf(fixture);
-        if (&other == &self_ || !other.owner || fixture->GetBody()->GetType() != b2_staticBody)
-            return true;
-        if (!ContactRules::collide(self_, other) && !ContactRules::report(self_, other))
-            return true;
-        b2DistanceInput in;
-        in.proxyA.Set(&shape_, 0);
-        in.proxyB.Set(fixture->GetShape(), 0);
-        in.transformA = xf_;
-        in.transformB = fixture->GetBody()->GetTransform();
-        in.useRadii = true;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput out;
-        b2Distance(&out, &cache, &in);
-        found = out.distance < b2_linearSlop;
-        return !found;
-    }
-
-    bool found = false;
-
-  private:
-    const NativeBody& self_;
-    const b2Shape& shape_;
-    b2Transform xf_;
-};
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    Impl() {
-        world.SetContactFilter(&rules);
-        world.SetContactListener(&rules);
-    }
-
     void prepare();
     void sync(NativeBody& n);
     void create(NativeBody& n, const BodyPose& pose);
-    void reshape(NativeBody& n, const BodyPose& pose);
-    b2Fixture* attachFixture(NativeBody& n, const b2Shape& shape);
-    bool shouldPark(const NativeBody& n, const b2Shape* shape, const b2Transform& xf,
-                    b2Vec2 velocity, float gravityScale) const;
+    bool mayPark(const NativeBody& n, const b2Shape* shape, const b2Transform& xf, b2Vec2 velocity,
+                 float gravityScale) const {
+        return Parking::mayPark(n, shape, xf, velocity, gravityScale, lanes.shared(), masks);
+    }
     void recheckParked(NativeBody& n);
-    bool updateDynamicMasks();
     void noteStatic(const NativeBody& n);
-    void buryRemoved();
     void writeBack();
 
-    // Declared first, so that Box2D's world goes before the callbacks it holds.
+    // Declared first, so that the Box2D worlds go before the callbacks they hold.
     ContactRules rules;
-    b2World world{toMetres(kDefaultGravity)};
+    BodyLanes lanes{rules, toMetres(kDefaultGravity)};
+    DynamicMasks masks;
     std::vector<std::unique_ptr<NativeBody>> bodies;   // by NativeBody::index
     std::vector<std::unique_ptr<NativeBody>> removed;  // during the step under way
     std::vector<NativeBody*> changed;
@@ -101,13 +62,19 @@ struct PhysicsWorld::Impl {
     // Every parked body is looked at again (gravity or the dynamic bodies' masks changed).
     bool recheckAll = false;
     bool dynamicsChanged = true;
-    uint32_t dynamicCategories = 0, dynamicCollisions = 0, dynamicTests = 0;
 };
 
 // --- before the step: take up what changed on the engine side ---
 
 void PhysicsWorld::Impl::prepare() {
-    if (updateDynamicMasks()) recheckAll = true;
+    if (dynamicsChanged) {
+        dynamicsChanged = false;
+        if (masks.update(bodies)) {
+            recheckAll = true;
+            for (auto& n : bodies)
+                if (n->body && n->lane != 0 && masks.mayMeet(*n)) lanes.moveToSharedLane(*n);
+        }
+    }
     // Static bodies first, so that new dynamic ones see where they are.
     for (NativeBody* n : changed)
         if (!n->owner->isDynamic()) sync(*n);
@@ -117,16 +84,14 @@ void PhysicsWorld::Impl::prepare() {
     if (staticsMoved || recheckAll) {
         for (auto& n : bodies) {
             if (!n->parked) continue;
-            if (!recheckAll) {
-                if (!n->fixture) continue;
-                b2AABB box = boundsOf(*n->fixture->GetShape(), n->body->GetTransform());
-                if (!b2TestOverlap(box, staticRegion)) continue;
-            }
+            if (!recheckAll && (!n->fixture || !b2TestOverlap(boundsOf(*n->fixture), staticRegion)))
+                continue;
             recheckParked(*n);
         }
     }
     staticsMoved = false;
     recheckAll = false;
+    lanes.trim();
 }
 
 void PhysicsWorld::Impl::sync(NativeBody& n) {
@@ -144,18 +109,22 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
             n.parked = false;
         }
         n.dynamic = owner.isDynamic();
-        n.body->SetType(n.dynamic ? b2_dynamicBody : b2_staticBody);
-        if (n.dynamic) n.body->SetLinearVelocity(toMetres(owner.velocity_));
+        lanes.setDynamic(n, n.dynamic, toMetres(owner.velocity_), !masks.mayMeet(n));
     }
     if (changes & NativeBody::kTransform) {
         const bool reshaped = !pose.sameShapeAs(n.pose);
-        if (reshaped) reshape(n, pose);
+        if (reshaped) lanes.setShape(n, pose);
         if (reshaped || pose.position != n.body->GetPosition() || pose.angle != n.body->GetAngle())
-            n.body->SetTransform(pose.position, pose.angle);
+            lanes.setTransform(n, pose.position, pose.angle);
         n.pose = pose;
     }
-    if ((changes & NativeBody::kFilter) && n.fixture) n.fixture->Refilter();
-    if (!n.dynamic) noteStatic(n);
+    if (changes & NativeBody::kFilter) {
+        lanes.refilter(n);
+        if (n.dynamic && n.lane != 0 && masks.mayMeet(n)) lanes.moveToSharedLane(n);
+    }
+    if (!n.dynamic &&
+        (changes & (NativeBody::kTransform | NativeBody::kType | NativeBody::kFilter)))
+        noteStatic(n);
     if (n.parked) recheckParked(n);
 }
 
@@ -168,96 +137,27 @@ void PhysicsWorld::Impl::create(NativeBody& n, const BodyPose& pose) {
     def.angle = pose.angle;
     if (n.dynamic) def.linearVelocity = toMetres(owner.velocity_);
     def.gravityScale = owner.isGravityEnabled() ? 1.0f : 0.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&n);
     // Deciding before the body exists keeps a parked body out of the broad phase altogether.
-    n.parked = shouldPark(n, pose.shape(), b2Transform(pose.position, b2Rot(pose.angle)),
-                          def.linearVelocity, def.gravityScale);
+    n.parked = mayPark(n, pose.shape(), b2Transform(pose.position, b2Rot(pose.angle)),
+                       def.linearVelocity, def.gravityScale);
     def.enabled = !n.parked;
-    n.body = world.CreateBody(&def);
-    if (const b2Shape* shape = pose.shape()) n.fixture = attachFixture(n, *shape);
+    lanes.create(n, def, pose, !masks.mayMeet(n));
     n.pose = pose;
     if (!n.dynamic) noteStatic(n);
 }
 
-b2Fixture* PhysicsWorld::Impl::attachFixture(NativeBody& n, const b2Shape& shape) {
-    const PhysicsMaterial& m = n.owner->material();
-    b2FixtureDef def;
-    def.shape = &shape;
-    def.density = m.density;
-    def.friction = m.friction;
-    def.restitution = m.restitution;
-    // Box2D's default of 1 m/s would make a grazing bounce inelastic: a ball hitting a wall
-    // at a few degrees would slide along it for ever.
-    def.restitutionThreshold = 0;
-    return n.body->CreateFixture(&def);
-}
-
-void PhysicsWorld::Impl::reshape(NativeBody& n, const BodyPose& pose) {
-    const b2Shape* shape = pose.shape();
-    if (n.fixture && shape && n.fixture->GetShape()->GetType() == shape->GetType()) {
-        // In place, so that contacts under way go on instead of beginning again. Both
-        // polygons are quadrilaterals, which keeps Box2D's cached contact features valid.
-        if (shape->GetType() == b2Shape::e_circle)
-            *static_cast<b2CircleShape*>(n.fixture->GetShape()) =
-                *static_cast<const b2CircleShape*>(shape);
-        else
-            *static_cast<b2PolygonShape*>(n.fixture->GetShape()) =
-                *static_cast<const b2PolygonShape*>(shape);
-        n.body->ResetMassData();
-        return;
-    }
-    if (n.fixture) n.body->DestroyFixture(n.fixture);
-    n.fixture = shape ? attachFixture(n, *shape) : nullptr;
-}
-
-// --- parking ---
-
-bool PhysicsWorld::Impl::shouldPark(const NativeBody& n, const b2Shape* shape,
-                                    const b2Transform& xf, b2Vec2 velocity,
-                                    float gravityScale) const {
-    if (!n.dynamic || velocity.x != 0 || velocity.y != 0) return false;
-    const b2Vec2 g = world.GetGravity();
-    if (gravityScale != 0 && (g.x != 0 || g.y != 0)) return false;
-    // Could any dynamic body, this one's kind included, report or bounce with it?
-    if ((n.category & dynamicTests) || (n.contactTest & dynamicCategories) ||
-        ((n.category & dynamicCollisions) && (n.collision & dynamicCategories)))
-        return false;
-    if (!shape) return true;
-    StaticToucher toucher(n, *shape, xf);
-    world.QueryAABB(&toucher, boundsOf(*shape, xf));
-    return !toucher.found;
-}
-
 void PhysicsWorld::Impl::recheckParked(NativeBody& n) {
     const b2Shape* shape = n.fixture ? n.fixture->GetShape() : nullptr;
-    if (shouldPark(n, shape, n.body->GetTransform(), n.body->GetLinearVelocity(),
-                   n.body->GetGravityScale()))
+    if (mayPark(n, shape, n.body->GetTransform(), n.body->GetLinearVelocity(),
+                n.body->GetGravityScale()))
         return;
     n.body->SetEnabled(true);
     n.parked = false;
 }
 
-bool PhysicsWorld::Impl::updateDynamicMasks() {
-    if (!dynamicsChanged) return false;
-    dynamicsChanged = false;
-    uint32_t categories = 0, collisions = 0, tests = 0;
-    for (auto& n : bodies) {
-        if (!n->owner->isDynamic()) continue;
-        categories |= n->category;
-        collisions |= n->collision;
-        tests |= n->contactTest;
-    }
-    const bool grew = (categories & ~dynamicCategories) || (collisions & ~dynamicCollisions) ||
-                      (tests & ~dynamicTests);
-    dynamicCategories = categories;
-    dynamicCollisions = collisions;
-    dynamicTests = tests;
-    return grew;
-}
-
 void PhysicsWorld::Impl::noteStatic(const NativeBody& n) {
     if (!n.fixture) return;
-    b2AABB box = boundsOf(*n.fixture->GetShape(), n.body->GetTransform());
+    const b2AABB box = boundsOf(*n.fixture);
     if (staticsMoved)
         staticRegion.Combine(box);
     else
@@ -265,13 +165,7 @@ void PhysicsWorld::Impl::noteStatic(const NativeBody& n) {
     staticsMoved = true;
 }
 
-// --- after the step ---
-
-void PhysicsWorld::Impl::buryRemoved() {
-    for (auto& n : removed)
-        if (n->body) world.DestroyBody(n->body);
-    removed.clear();
-}
+// --- after the step: dynamic bodies move their nodes ---
 
 void PhysicsWorld::Impl::writeBack() {
     for (auto& up : bodies) {
@@ -301,7 +195,7 @@ PhysicsWorld* PhysicsWorld::of(const Scene& scene) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    // Box2D frees its bodies with its world; the engine's bodies keep their velocity and
+    // Box2D frees its bodies with its worlds; the engine's bodies keep their velocity and
     // forget the world.
     for (auto& n : impl_->bodies) {
         if (!n->owner) continue;
@@ -316,9 +210,11 @@ void PhysicsWorld::step(float dt) {
     w.prepare();
     w.stepping = true;
     w.rules.beginStep();
-    w.world.Step(dt, kVelocityIterations, kPositionIterations);
+    w.lanes.step(dt, kVelocityIterations, kPositionIterations);
     w.stepping = false;
-    w.buryRemoved();
+    // Box2D may not lose a body inside its step: those removed in it go now.
+    for (auto& n : w.removed) w.lanes.destroy(*n);
+    w.removed.clear();
     w.writeBack();
 }
 
@@ -327,11 +223,11 @@ bool PhysicsWorld::isStepping() const {
 }
 
 Vec2 PhysicsWorld::gravity() const {
-    return toPoints(impl_->world.GetGravity());
+    return toPoints(impl_->lanes.gravity());
 }
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
-    impl_->world.SetGravity(toMetres(gravity));
+    impl_->lanes.setGravity(toMetres(gravity));
     impl_->recheckAll = true;
 }
 
@@ -347,6 +243,7 @@ void PhysicsWorld::addBody(PhysicsBody& body) {
     n->contactTest = body.contactTestBitmask();
     n->restitution = body.material().restitution;
     n->friction = body.material().friction;
+    n->density = body.material().density;
     n->dynamic = body.isDynamic();
     n->index = impl_->bodies.size();
     n->changes = kAllChanges;
@@ -375,13 +272,12 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
     if (body.isDynamic()) w.dynamicsChanged = true;
 
     if (w.stepping) {
-        // Box2D may not lose a body inside its step; until the step ends the body only
-        // stops meeting anything new.
+        // Until the step ends the body only stops meeting anything new.
         w.rules.noteRemoval(*n);
         w.removed.push_back(std::move(owned));
     } else {
         n->owner = nullptr;
-        if (n->body) w.world.DestroyBody(n->body);
+        w.lanes.destroy(*n);
     }
 }
 

@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "bench/physics/BenchField.h"
+
+// A volley starts with all its balls on the kick-off spot and shoots them one every five
+// frames. BM_VolleyStart times the frame in which the n balls are made and first stepped;
+// BM_VolleyLeave times the 5 n frames while they leave, one iteration being a whole volley
+// (the mean and the slowest frame are reported as counters).
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+template <class Field>
+void volleyStart(benchmark::State& state) {
+    Field field;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < n; ++i) field.addBall(bench_field::kKickOff, {0, 0});
+        field.frame();
+        state.SetIterationTime(seconds(start));
+        field.removeBalls();
+    }
+}
+
+template <class Field>
+void volleyLeave(benchmark::State& state) {
+    Field field;
+    const int n = static_cast<int>(state.range(0));
+    const auto directions = bench_field::volleyDirections(n);
+    double slowest = 0, total = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        std::vector<decltype(field.addBall({}, {}))> balls;
+        for (int i = 0; i < n; ++i) balls.push_back(field.addBall(bench_field::kKickOff, {0, 0}));
+        field.frame();  // the volley's first frame, timed by BM_VolleyStart
+        double volley = 0;
+        for (int f = 0; f < 5 * n; ++f) {
+            const auto start = Clock::now();
+            if (f % 5 == 0) {
+                if constexpr (std::is_same_v<Field, bench_field::EngineField>)
+                    balls[f / 5]->setVelocity(directions[f / 5]);
+                else
+                    balls[f / 5]->SetLinearVelocity(engine::toMetres(directions[f / 5]));
+            }
+            field.frame();
+            const double t = seconds(start);
+            slowest = std::max(slowest, t);
+            volley += t;
+        }
+        total += volley;
+        frames += 5 * n;
+        state.SetIterationTime(volley);
+        field.removeBalls();
+    }
+    state.counters["frame_us_mean"] = total / static_cast<double>(frames) * 1e6;
+    state.counters["frame_us_max"] = slowest * 1e6;
+}
+
+void BM_VolleyStart(benchmark::State& state) {
+    volleyStart<bench_field::EngineField>(state);
+}
+void BM_VolleyStartRaw(benchmark::State& state) {
+    volleyStart<bench_field::RawField>(state);
+}
+void BM_VolleyLeave(benchmark::State& state) {
+    volleyLeave<bench_field::EngineField>(state);
+}
+void BM_VolleyLeaveRaw(benchmark::State& state) {
+    volleyLeave<bench_field::RawField>(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_VolleyStart)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyStartRaw)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyLeave)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyLeaveRaw)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
