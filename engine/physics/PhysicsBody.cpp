@@ -34,7 +34,7 @@ void PhysicsBody::setDynamic(bool dynamic) {
 void PhysicsBody::setGravityEnable(bool enable) {
     gravity_ = enable;
     if (native_ && native_->body) native_->body->SetGravityScale(enable ? 1.0f : 0.0f);
-    if (world_) world_->bodyChanged(*this, NativeBody::kMotion);
+    wakeIfParked();
 }
 
 Vec2 PhysicsBody::velocity() const {
@@ -45,7 +45,13 @@ Vec2 PhysicsBody::velocity() const {
 void PhysicsBody::setVelocity(Vec2 velocity) {
     velocity_ = velocity;
     if (native_ && native_->body) native_->body->SetLinearVelocity(toMetres(velocity));
-    if (world_) world_->bodyChanged(*this, NativeBody::kMotion);
+    wakeIfParked();
+}
+
+void PhysicsBody::wakeIfParked() {
+    // A body that moves is simulated anyway; one resting out of the broad phase may have to
+    // join it, which can only happen between steps.
+    if (native_ && native_->parked) world_->bodyChanged(*this, NativeBody::kMotion);
 }
 
 void PhysicsBody::setCategoryBitmask(uint32_t bits) {

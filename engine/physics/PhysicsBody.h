@@ -73,6 +73,7 @@ class PhysicsBody : public NodeBody {
     friend class BodyPose;
 
     void masksChanged();
+    void wakeIfParked();
 
     Node* node_ = nullptr;
     PhysicsShape shape_;

@@ -98,9 +98,8 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
     const unsigned changes = n.changes;
     n.changes = 0;
     PhysicsBody& owner = *n.owner;
-    BodyPose pose = BodyPose::of(owner);
     if (!n.body) {
-        create(n, pose);
+        create(n, BodyPose::of(owner));
         return;
     }
     if ((changes & NativeBody::kType) && owner.isDynamic() != n.dynamic) {
@@ -112,6 +111,7 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
         lanes.setDynamic(n, n.dynamic, toMetres(owner.velocity_), !masks.mayMeet(n));
     }
     if (changes & NativeBody::kTransform) {
+        const BodyPose pose = BodyPose::of(owner);
         const bool reshaped = !pose.sameShapeAs(n.pose);
         if (reshaped) lanes.setShape(n, pose);
         if (reshaped || pose.position != n.body->GetPosition() || pose.angle != n.body->GetAngle())
