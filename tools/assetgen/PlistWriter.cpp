@@ -24,8 +24,14 @@ std::string escape(const std::string& s) {
     return out;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "{" + std::string.
 std::string pair(int a, int b) {
-    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
+    std::string s = "{";
+    s += std::to_string(a);
+    s += ',';
+    s += std::to_string(b);
+    s += '}';
+    return s;
 }
 
 }  // namespace
@@ -47,7 +53,11 @@ std::string PlistWriter::write(std::vector<AtlasPacker::Item> frames, int sheetW
         out += "            <key>" + escape(f.name) + "</key>\n";
         out += "            <dict>\n";
         out += "                <key>frame</key>\n";
-        out += "                <string>{" + pair(f.x, f.y) + "," + size + "}</string>\n";
+        out += "                <string>{";
+        out += pair(f.x, f.y);
+        out += ',';
+        out += size;
+        out += "}</string>\n";
         out += "                <key>offset</key>\n";
         out += "                <string>{0,0}</string>\n";
         out += "                <key>rotated</key>\n";
