@@ -77,7 +77,8 @@ def main():
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
         doc = f.read()
-    start = doc.index("# Part 5.1")
+    # The text chapter is the one whose heading ends in "Text table".
+    start = re.search(r"^# [^\n]*: Text table$", doc, re.M).start()
     end = doc.index("\n# ", start + 1)
     lines = doc[start:end].splitlines()
 
