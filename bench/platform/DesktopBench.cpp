@@ -5,12 +5,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -59,18 +59,14 @@ void BM_SdlRendererFrameStill(benchmark::State& state) {
 BENCHMARK(BM_SdlRendererFrameStill)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_StoreSetAndFlush(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qz-bench-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
-    {
-        engine::KeyValueStore store(dir + "/settings");
-        for (const char* key : {"QBHighScore", "QBLang", "QBstageCount"}) store.setInt(key, 1);
-        int n = 0;
-        for (auto _ : state) {
-            store.setInt("ACHtotGoal", ++n);
-            benchmark::DoNotOptimize(store.flush());
-        }
+    testing_support::TempDir dir;
+    engine::KeyValueStore store(dir.path("settings"));
+    for (const char* key : {"QBHighScore", "QBLang", "QBstageCount"}) store.setInt(key, 1);
+    int n = 0;
+    for (auto _ : state) {
+        store.setInt("ACHtotGoal", ++n);
+        benchmark::DoNotOptimize(store.flush());
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreSetAndFlush)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/replay/Json.h"
+#include "tests/support/TempDir.h"
 
 namespace replay_test {
 
@@ -19,21 +19,10 @@ struct RunResult {
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd = "");
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
 
-  private:
-    std::filesystem::path dir_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
 // Every line of a trace, parsed; a line that does not parse fails the calling test.
 std::vector<Json> readTrace(const std::string& path);
 // The events of one type, in order.

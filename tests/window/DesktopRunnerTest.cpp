@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "engine/director/Engine.h"
 #include "engine/input/EventListener.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -147,17 +147,13 @@ class DesktopRunnerTest : public testing::Test {
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qz-desktop-XXXXXX").string();
-        dataDir_ = ::mkdtemp(pattern.data());
-        options_.dataDir = dataDir_;
+        options_.dataDir = dataDir_.path();
         options_.seed = 1;
         options_.windowWidth = 540;
         options_.windowHeight = 1170;
     }
     void TearDown() override {
         for (std::thread& t : threads_) t.join();
-        std::filesystem::remove_all(dataDir_);
     }
 
     int run(std::function<void(uint64_t)> script, bool launches = true) {
@@ -172,7 +168,7 @@ class DesktopRunnerTest : public testing::Test {
     }
 
     engine::PlatformOptions options_;
-    std::string dataDir_;
+    testing_support::TempDir dataDir_;
     Seen seen_;
     std::vector<std::thread> threads_;
 };
@@ -212,7 +208,7 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsT
             if (p[0] != 10 || p[1] != 200 || p[2] != 30) ++off;
         }
     EXPECT_EQ(off, 0) << "pixels the 480 x 800 rectangle did not cover";
-    EXPECT_EQ(engine::KeyValueStore(dataDir_ + "/settings").getInt("runs", 0), 1)
+    EXPECT_EQ(engine::KeyValueStore(dataDir_.path("settings")).getInt("runs", 0), 1)
         << "the settings live in the data folder";
 }
 

@@ -12,15 +12,6 @@
 using namespace engine;
 using namespace physics_test;
 
-namespace {
-
-Vec2 heading(float degrees, float speed) {
-    float r = degrees / kDegreesPerRadian;
-    return {speed * std::cos(r), speed * std::sin(r)};
-}
-
-}  // namespace
-
 // Balls at many angles, some grazing the walls, among blocks whose corners they also hit.
 TEST(Bounce, SpeedStaysWithinATenthOfAPercentOverTenThousandFrames) {
     PhysicsScene s;

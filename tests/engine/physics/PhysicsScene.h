@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/director/Engine.h"
@@ -25,6 +27,12 @@ constexpr Masks kBlock{2, 4, 4};
 constexpr Masks kItem{2, 0, 4};
 constexpr Masks kSensor{8, 0, 4};
 constexpr Masks kBall{4, 3, 10};
+
+// A velocity of `speed` along `degrees`, counter-clockwise from +x.
+inline engine::Vec2 heading(float degrees, float speed) {
+    float r = degrees / engine::kDegreesPerRadian;
+    return {speed * std::cos(r), speed * std::sin(r)};
+}
 
 inline void applyMasks(engine::PhysicsBody& body, Masks m) {
     body.setCategoryBitmask(m.category);

@@ -16,15 +16,6 @@ using namespace physics_test;
 // Bodies resting where nothing can touch them are kept out of Box2D's pair search; these
 // tests pin down that nothing else about them changes.
 
-namespace {
-
-Vec2 heading(float degrees, float speed) {
-    float r = degrees / kDegreesPerRadian;
-    return {speed * std::cos(r), speed * std::sin(r)};
-}
-
-}  // namespace
-
 TEST(WaitingBalls, AVolleyOnOneSpotLeavesBallByBall) {
     PhysicsScene s;
     s.enclose(5, 100, 475, 650);

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/audio/PlayRecording.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::AudioEngine;
 using engine::PlayRecording;
-using platform_tests::TempDir;
-using platform_tests::writeText;
+using testing_support::TempDir;
+using testing_support::writeFile;
 
 void put16(std::ofstream& out, uint16_t v) {
     char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
@@ -88,7 +88,7 @@ TEST_F(AudioEngineTest, ManyOverlappingEffectsAllSound) {
 }
 
 TEST_F(AudioEngineTest, MissingAndUndecodableFilesAreReportedOnceAndPlaySilence) {
-    writeText(dir_.path("broken.wav"), "RIFF\x10\0\0\0WAVEjunkjunk");
+    writeFile(dir_.path("broken.wav"), "RIFF\x10\0\0\0WAVEjunkjunk");
     struct Case {
         const char* file;
         bool preloadFirst;

@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::KeyValueStore;
-using platform_tests::readText;
-using platform_tests::TempDir;
-using platform_tests::writeText;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
 namespace fs = std::filesystem;
 
 int countOf(const std::string& text, const std::string& needle) {
@@ -39,7 +39,7 @@ std::string validFile(const TempDir& dir) {
         store.setInt("QBLang", 3);
         EXPECT_TRUE(store.flush());
     }
-    return readText(path);
+    return readFile(path);
 }
 
 TEST(KeyValueStore, ValuesSurviveAFlushAndANewStore) {
@@ -146,7 +146,7 @@ TEST(KeyValueStore, ACrashBeforeTheRenameKeepsTheOldFile) {
         store.setBool("QBsound", true);
         ASSERT_TRUE(store.flush());
     }
-    const std::string before = readText(path);
+    const std::string before = readFile(path);
 
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -163,7 +163,7 @@ TEST(KeyValueStore, ACrashBeforeTheRenameKeepsTheOldFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child should have died at the hook";
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
-    EXPECT_EQ(readText(path), before);
+    EXPECT_EQ(readFile(path), before);
     testing::internal::CaptureStderr();
     KeyValueStore after(path);
     EXPECT_EQ(after.getInt("QBHighScore", 0), 10);
@@ -182,7 +182,7 @@ void expectDamagedFileIsSetAside(const std::string& content, const std::string& 
     SCOPED_TRACE(label);
     TempDir dir;
     const std::string path = dir.path("settings");
-    writeText(path, content);
+    writeFile(path, content);
     testing::internal::CaptureStderr();
     {
         KeyValueStore store(path);
@@ -197,7 +197,7 @@ void expectDamagedFileIsSetAside(const std::string& content, const std::string& 
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(err, "\n"), 1) << err;
     EXPECT_NE(err.find(path), std::string::npos) << err;
-    EXPECT_EQ(readText(path + ".bad"), content);
+    EXPECT_EQ(readFile(path + ".bad"), content);
     EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 2);
 }
 
@@ -256,7 +256,7 @@ TEST(KeyValueStore, AnUnreadableStoreIsSetAsideAndReported) {
 
 TEST(KeyValueStore, AnUnwritableFolderIsReportedOnceAndSettingsStayInMemory) {
     TempDir dir;
-    writeText(dir.path("a-file"), "not a folder");
+    writeFile(dir.path("a-file"), "not a folder");
     std::vector<std::pair<std::string, std::string>> cases = {
         {"folder is a file", dir.path("a-file") + "/settings"},
         {"folder is missing", dir.path("missing") + "/settings"},

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "engine/assets/SpriteFrameCache.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/platform/headless/HeadlessServices.h"
 #include "tests/engine/render/PixelProbe.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 using render_test::at;
@@ -60,9 +60,9 @@ class AtlasTest : public ::testing::Test {
         engine_ = Engine::create(makeHeadlessServices(dir_.path(), "", 1));
     }
 
-    std::string path(const std::string& file) const { return dir_.path() + "/" + file; }
+    std::string path(const std::string& file) const { return dir_.path(file); }
     void write(const std::string& file, const std::string& text) const {
-        std::ofstream(path(file), std::ios::binary) << text;
+        testing_support::writeFile(path(file), text);
     }
     SpriteFrameCache& cache() { return engine_->frames(); }
 
@@ -76,7 +76,7 @@ class AtlasTest : public ::testing::Test {
         EXPECT_EQ(cache().frameCount(), 0u) << why;
     }
 
-    render_test::TempDir dir_;
+    testing_support::TempDir dir_;
     std::unique_ptr<Engine> engine_;
 };
 

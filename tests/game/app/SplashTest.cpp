@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/platform/headless/HeadlessServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "state/GameData.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -119,20 +119,16 @@ TEST(Splash, AMissingAssetFailsTheLaunch) {
     namespace fs = std::filesystem;
     for (const char* missing : {"pngall.plist", "pngall.png", "sp_ci(480x800).jpg"}) {
         SCOPED_TRACE(missing);
-        std::string dir = (fs::temp_directory_path() / "qz-assets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        testing_support::TempDir dir;
         for (const auto& file : fs::directory_iterator(QZ_ASSET_DIR))
-            if (file.path().filename() != missing) fs::copy(file.path(), dir);
-        {
-            auto engine = engine::Engine::create(engine::makeHeadlessServices(dir, "", 1));
-            AppDelegate app;
-            ::testing::internal::CaptureStderr();
-            EXPECT_FALSE(app.applicationDidFinishLaunching());
-            const std::string err = ::testing::internal::GetCapturedStderr();
-            EXPECT_NE(err.find(missing), std::string::npos) << err;
-            EXPECT_EQ(engine->director().stackDepth(), 0u);
-        }
-        fs::remove_all(dir);
+            if (file.path().filename() != missing) fs::copy(file.path(), dir.path());
+        auto engine = engine::Engine::create(engine::makeHeadlessServices(dir.path(), "", 1));
+        AppDelegate app;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(app.applicationDidFinishLaunching());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(missing), std::string::npos) << err;
+        EXPECT_EQ(engine->director().stackDepth(), 0u);
     }
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 
 #include "app/AssetCatalog.h"
 #include "tests/game/assets/AssetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 using namespace asset_tests;
+using testing_support::readFile;
+using testing_support::TempDir;
 
 namespace {
 
@@ -61,7 +65,7 @@ TEST_F(FreshRun, PropertyListAndSoundsAreByteForByteTheCommittedOnes) {
     exact.push_back(AssetCatalog::kAtlasFile);
     for (auto name : exact) {
         SCOPED_TRACE(std::string(name));
-        std::string committed = readBytes(assetPath(name)), made = readBytes(fresh(name));
+        std::string committed = readFile(assetPath(name)), made = readFile(fresh(name));
         ASSERT_FALSE(committed.empty());
         ASSERT_EQ(made.size(), committed.size());
         auto diff = std::mismatch(made.begin(), made.end(), committed.begin());
@@ -76,7 +80,7 @@ TEST_F(FreshRun, AtlasPictureMatchesFrameByFrame) {
     engine::Image made = loadImage(fresh("pngall.png"));
     ASSERT_EQ(made.width, committed.width);
     ASSERT_EQ(made.height, committed.height);
-    auto rects = frameRects(readBytes(assetPath(AssetCatalog::kAtlasFile)));
+    auto rects = frameRects(readFile(assetPath(AssetCatalog::kAtlasFile)));
     ASSERT_EQ(rects.size(), AssetCatalog::kAtlasFrames.size());
     for (const auto& [name, rect] : rects)
         EXPECT_LE(mismatchShare(made, committed, rect, kPixelTolerance), kMaxMismatchShare) << name;
@@ -100,7 +104,7 @@ TEST(PictureComparison, ToleratesNoiseButNotMovedArt) {
     std::string error;
     auto atlas = engine::Image::load(assetPath("pngall.png"), &error);
     ASSERT_TRUE(atlas) << error;
-    auto rects = frameRects(readBytes(assetPath(AssetCatalog::kAtlasFile)));
+    auto rects = frameRects(readFile(assetPath(AssetCatalog::kAtlasFile)));
     ASSERT_TRUE(rects.count("ball.png"));
     engine::Rect ball = rects["ball.png"];
 

@@ -5,9 +5,11 @@
 #include "app/AssetCatalog.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "tests/game/assets/AssetTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
 
 using namespace asset_tests;
+using testing_support::readFile;
 
 namespace {
 
@@ -268,7 +270,7 @@ TEST_F(Atlas, EveryButtonAndMarkShowsSomething) {
 // Frames are at least 2 pixels apart and the gap is clear, so that filtering never pulls a
 // neighbour's colour into a sprite's edge.
 TEST_F(Atlas, FramesKeepClearPaddingAndDoNotOverlap) {
-    auto rects = frameRects(readBytes(assetPath(AssetCatalog::kAtlasFile)));
+    auto rects = frameRects(readFile(assetPath(AssetCatalog::kAtlasFile)));
     ASSERT_EQ(rects.size(), AssetCatalog::kAtlasFrames.size());
     for (auto a = rects.begin(); a != rects.end(); ++a)
         for (auto b = std::next(a); b != rects.end(); ++b) {
@@ -295,7 +297,7 @@ TEST_F(Atlas, FramesKeepClearPaddingAndDoNotOverlap) {
 // The exact shape of the property list, which loaders of this format expect.
 TEST(AtlasPropertyList, FollowsTheAtlasFormat) {
     std::string error;
-    auto root = engine::PlistReader::parse(readBytes(assetPath(AssetCatalog::kAtlasFile)), &error);
+    auto root = engine::PlistReader::parse(readFile(assetPath(AssetCatalog::kAtlasFile)), &error);
     ASSERT_TRUE(root) << error;
     ASSERT_EQ(root->entries.size(), 2u);
     EXPECT_EQ(root->entries[0].first, "frames");
@@ -333,7 +335,7 @@ TEST(AtlasPropertyList, FollowsTheAtlasFormat) {
     EXPECT_EQ(meta.find("scale")->type, engine::PlistValue::Type::Real);
     EXPECT_EQ(meta.find("scale")->real, 2);
     EXPECT_EQ(meta.find("textureFileName")->text, "pngall.png");
-    std::string header = readBytes(assetPath(AssetCatalog::kAtlasFile)).substr(0, 160);
+    std::string header = readFile(assetPath(AssetCatalog::kAtlasFile)).substr(0, 160);
     EXPECT_EQ(header.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist", 0), 0u);
 }
 

@@ -6,8 +6,10 @@
 
 #include "app/AssetCatalog.h"
 #include "tests/game/assets/AssetTestSupport.h"
+#include "tests/support/TempDir.h"
 
 using namespace asset_tests;
+using testing_support::readFile;
 
 namespace {
 
@@ -60,7 +62,7 @@ int peakOf(const Wav& w, size_t from, size_t to) {
 
 Wav load(std::string_view name) {
     std::string why;
-    auto wav = readWav(readBytes(assetPath(name)), why);
+    auto wav = readWav(readFile(assetPath(name)), why);
     EXPECT_TRUE(wav) << name << ": " << why;
     return wav ? *wav : Wav();
 }

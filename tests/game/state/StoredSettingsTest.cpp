@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,24 +8,18 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "state/StoredSettings.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qz-settings-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    return pattern;
-}
-
 class StoredSettingsTest : public ::testing::Test {
   protected:
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string storePath() const { return (dir_ / "settings").string(); }
+    std::string storePath() const { return dir_.path("settings"); }
 
-    fs::path dir_ = makeTempDir();
+    testing_support::TempDir dir_;
 };
 
 // One row per key: how the game reads it and the default a missing key reads as.
@@ -94,12 +87,11 @@ TEST_F(StoredSettingsTest, EveryWriteIsStoredUnderItsKeyAndFlushedAtOnce) {
             w.write();
             EXPECT_EQ(w.readBack(), w.value);
             // Gone without a flush of its own: only the write's own flush saved it.
-            std::filesystem::copy_file(storePath(), dir_ / "copy",
-                                       fs::copy_options::overwrite_existing);
+            fs::copy_file(storePath(), dir_.path("copy"), fs::copy_options::overwrite_existing);
         }
         const std::vector<std::pair<std::string, std::string>> expected = {{w.key, w.text}};
         EXPECT_EQ(heard, expected);
-        fs::rename(dir_ / "copy", storePath());
+        fs::rename(dir_.path("copy"), storePath());
         auto engine = testing_support::makeTestEngine(storePath());
         EXPECT_EQ(w.readBack(), w.value);
     }
