@@ -94,7 +94,8 @@ void Engine::stepFrame(bool draw) {
 }
 
 void Engine::collect() {
-    // Freeing a node may retire more (its children are freed with it, not retired), so swap.
+    // A node's destructor may remove other nodes, which retires them: free in batches until
+    // none is left, never clearing the list while it is being added to.
     while (!retired_.empty()) {
         auto batch = std::move(retired_);
         retired_.clear();

@@ -15,38 +15,14 @@
 #include "engine/platform/PlatformMain.h"
 #include "tests/replay/ProbeApp.h"
 #include "tests/replay/Program.h"
+#include "tests/support/SdlEvents.h"
 
 using namespace replay_test;
+using namespace testing_support;
 
 namespace {
 
 const std::string kProbe = QZ_PROBE;
-
-void push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-SDL_Event mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-
-SDL_Event window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
 
 TEST(DesktopRecorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -65,25 +41,20 @@ TEST(DesktopRecorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
         if (frame < static_cast<uint64_t>(probe::kSplashFrames) + 31) return;
         if (!menuFrame) menuFrame = frame;
         const uint64_t f = frame - menuFrame;
-        if (f == 2) push(mouse(SDL_MOUSEBUTTONDOWN, 271, 589));  // on the button
-        if (f == 3) push(mouse(SDL_MOUSEMOTION, 280, 597));
-        if (f == 4) push(mouse(SDL_MOUSEBUTTONUP, 280, 597));
+        if (f == 2) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 271, 589));  // on the button
+        if (f == 3) pushSdlEvent(sdlMouse(SDL_MOUSEMOTION, 280, 597));
+        if (f == 4) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 280, 597));
         if (f == 6) {
-            push(window(SDL_WINDOWEVENT_MINIMIZED));
+            pushSdlEvent(sdlWindow(SDL_WINDOWEVENT_MINIMIZED));
             comeBack = std::thread([] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                push(window(SDL_WINDOWEVENT_RESTORED));
+                pushSdlEvent(sdlWindow(SDL_WINDOWEVENT_RESTORED));
             });
         }
-        if (f == 8) push(mouse(SDL_MOUSEBUTTONDOWN, 37, 101));  // on the field
-        if (f == 9) push(mouse(SDL_MOUSEMOTION, 41, 333));
-        if (f == 10) push(mouse(SDL_MOUSEBUTTONUP, 41, 333));
-        if (f == 12) {
-            SDL_Event key{};
-            key.type = SDL_KEYUP;
-            key.key.keysym.sym = SDLK_ESCAPE;
-            push(key);  // the probe ends on the back key
-        }
+        if (f == 8) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 37, 101));  // on the field
+        if (f == 9) pushSdlEvent(sdlMouse(SDL_MOUSEMOTION, 41, 333));
+        if (f == 10) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 41, 333));
+        if (f == 12) pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_ESCAPE));  // the probe ends on back
     });
     const int code = engine::runPlatform(live, probe::registration());
     probe::setFrameHook({});

@@ -20,10 +20,12 @@
 #include "engine/director/Engine.h"
 #include "engine/input/EventListener.h"
 #include "engine/storage/KeyValueStore.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using namespace testing_support;
 using engine::Engine;
 
 class ScriptLayer : public engine::Layer {
@@ -100,48 +102,6 @@ class TestApp : public engine::Application {
     bool launches_;
 };
 
-void push(const SDL_Event& e) {
-    SDL_Event copy = e;
-    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
-}
-
-SDL_Event mouseButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event mouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event keyUp(SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.keysym.sym = k;
-    return e;
-}
-
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
-
-SDL_Event plain(Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    return e;
-}
-
 class DesktopRunnerTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -177,12 +137,12 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsT
     const int code = run([this](uint64_t f) {
         Engine& e = Engine::get();
         if (f == 3) {
-            push(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
-            push(mouseMotion(270, 585));
-            push(mouseButton(SDL_MOUSEBUTTONUP, 539, 1169));
-            push(keyUp(SDLK_ESCAPE));
-            push(keyUp(SDLK_BACKSPACE));
-            push(keyUp(SDLK_RETURN));
+            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+            pushSdlEvent(sdlMouse(SDL_MOUSEMOTION, 270, 585));
+            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 539, 1169));
+            pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_ESCAPE));
+            pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_BACKSPACE));
+            pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_RETURN));
         }
         if (f == 6) {
             seen_.picture = e.renderer().readPixels();
@@ -220,25 +180,25 @@ TEST_F(DesktopRunnerTest, TheBackgroundStopsTheFrameLoopUntilTheForeground) {
     };
     const std::vector<Case> cases = {
         {"minimised window",
-         {windowEvent(SDL_WINDOWEVENT_MINIMIZED)},
-         windowEvent(SDL_WINDOWEVENT_RESTORED)},
+         {sdlWindow(SDL_WINDOWEVENT_MINIMIZED)},
+         sdlWindow(SDL_WINDOWEVENT_RESTORED)},
         {"app to the background",
-         {plain(SDL_APP_WILLENTERBACKGROUND)},
-         plain(SDL_APP_DIDENTERFOREGROUND)},
+         {sdlEvent(SDL_APP_WILLENTERBACKGROUND)},
+         sdlEvent(SDL_APP_DIDENTERFOREGROUND)},
         {"both at once",
-         {plain(SDL_APP_WILLENTERBACKGROUND), windowEvent(SDL_WINDOWEVENT_MINIMIZED)},
-         windowEvent(SDL_WINDOWEVENT_RESTORED)},
+         {sdlEvent(SDL_APP_WILLENTERBACKGROUND), sdlWindow(SDL_WINDOWEVENT_MINIMIZED)},
+         sdlWindow(SDL_WINDOWEVENT_RESTORED)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         seen_ = Seen{};
         const int code = run([&](uint64_t f) {
             if (f == 5) {
-                for (const SDL_Event& e : c.leave) push(e);
+                for (const SDL_Event& e : c.leave) pushSdlEvent(e);
                 // Came back a while later, as a player would.
                 threads_.emplace_back([back = c.back] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                    push(back);
+                    pushSdlEvent(back);
                 });
             }
             if (f == 12) Engine::get().director().end();
@@ -257,11 +217,11 @@ TEST_F(DesktopRunnerTest, TheBackgroundStopsTheFrameLoopUntilTheForeground) {
 TEST_F(DesktopRunnerTest, FocusLostCancelsTheTouchAndQuitEndsTheRun) {
     const int code = run([](uint64_t f) {
         if (f == 2) {
-            push(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 585));
-            push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-            push(mouseButton(SDL_MOUSEBUTTONUP, 270, 585));
+            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 270, 585));
+            pushSdlEvent(sdlWindow(SDL_WINDOWEVENT_FOCUS_LOST));
+            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 270, 585));
         }
-        if (f == 4) push(plain(SDL_QUIT));
+        if (f == 4) pushSdlEvent(sdlEvent(SDL_QUIT));
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen_.events,

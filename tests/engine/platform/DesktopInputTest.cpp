@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/DesktopWindow.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ using engine::KeyCode;
 using engine::SdlInput;
 using engine::TouchPhase;
 using engine::Vec2;
+using testing_support::sdlFinger;
+using testing_support::sdlKey;
+using testing_support::sdlMouse;
+using testing_support::sdlWindow;
 
 TEST(DesktopWindow, DefaultSizeIsTheLargestThreeByFiveThatFits) {
     struct Case {
@@ -54,44 +59,6 @@ class DesktopInputTest : public testing::Test {
         input_.setMapping({{2, 2}, &view_});
     }
 
-    static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                           Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.which = which;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = button;
-            e.button.which = which;
-        }
-        return e;
-    }
-    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
-    }
-    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = sym;
-        return e;
-    }
-    static SDL_Event window(Uint8 event) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = event;
-        return e;
-    }
-
     void expectHeard(const std::vector<std::string>& what) {
         std::vector<std::string> got;
         for (const Heard& h : heard_) got.push_back(h.what);
@@ -123,13 +90,13 @@ class DesktopInputTest : public testing::Test {
 };
 
 TEST_F(DesktopInputTest, TheLeftButtonIsTouchZeroInDesignPoints) {
-    input_.handle(mouse(SDL_MOUSEMOTION, 10, 10));  // not down: no touch
-    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
-    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));
-    input_.handle(mouse(SDL_MOUSEMOTION, 270, 585));
-    input_.handle(mouse(SDL_MOUSEBUTTONUP, 539, 1169, SDL_BUTTON_RIGHT));
-    input_.handle(mouse(SDL_MOUSEBUTTONUP, 539, 1169));
-    input_.handle(mouse(SDL_MOUSEMOTION, 20, 20));
+    input_.handle(sdlMouse(SDL_MOUSEMOTION, 10, 10));  // not down: no touch
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));
+    input_.handle(sdlMouse(SDL_MOUSEMOTION, 270, 585));
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONUP, 539, 1169, SDL_BUTTON_RIGHT));
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONUP, 539, 1169));
+    input_.handle(sdlMouse(SDL_MOUSEMOTION, 20, 20));
     expectHeard({"began 0", "moved 0", "ended 0"});
     ASSERT_EQ(heard_.size(), 3u);
     // Window units -> drawable pixels (x2, the unit's middle) -> design points, y up.
@@ -142,14 +109,14 @@ TEST_F(DesktopInputTest, TheLeftButtonIsTouchZeroInDesignPoints) {
 }
 
 TEST_F(DesktopInputTest, FingersAreTouchesOfTheirOwnAndMadeUpMouseEventsAreIgnored) {
-    input_.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
-    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 270, 292, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
-    input_.handle(finger(SDL_FINGERDOWN, 12, 0.1f, 0.9f));
-    input_.handle(finger(SDL_FINGERMOTION, 77, 0.75f, 0.5f));
-    input_.handle(finger(SDL_FINGERUP, 77, 0.75f, 0.5f));
-    input_.handle(finger(SDL_FINGERDOWN, 5, 0.2f, 0.2f));      // takes the freed id
-    input_.handle(finger(SDL_FINGERMOTION, 999, 0.2f, 0.2f));  // never went down
-    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 1, 1));           // the mouse keeps id 0
+    input_.handle(sdlFinger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONDOWN, 270, 292, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    input_.handle(sdlFinger(SDL_FINGERDOWN, 12, 0.1f, 0.9f));
+    input_.handle(sdlFinger(SDL_FINGERMOTION, 77, 0.75f, 0.5f));
+    input_.handle(sdlFinger(SDL_FINGERUP, 77, 0.75f, 0.5f));
+    input_.handle(sdlFinger(SDL_FINGERDOWN, 5, 0.2f, 0.2f));      // takes the freed id
+    input_.handle(sdlFinger(SDL_FINGERMOTION, 999, 0.2f, 0.2f));  // never went down
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONDOWN, 1, 1));           // the mouse keeps id 0
     expectHeard({"began 1", "began 2", "moved 1", "ended 1", "began 1", "began 0"});
     EXPECT_NEAR(heard_[0].at.x, 240, 1e-3);
     EXPECT_NEAR(heard_[0].at.y, 600, 1e-3);
@@ -158,15 +125,15 @@ TEST_F(DesktopInputTest, FingersAreTouchesOfTheirOwnAndMadeUpMouseEventsAreIgnor
 }
 
 TEST_F(DesktopInputTest, LosingFocusCancelsEveryTouchThatIsDownWhereItLastWas) {
-    input_.handle(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
-    input_.handle(mouse(SDL_MOUSEMOTION, 270, 585));
-    input_.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
-    input_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+    input_.handle(sdlMouse(SDL_MOUSEMOTION, 270, 585));
+    input_.handle(sdlFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    input_.handle(sdlWindow(SDL_WINDOWEVENT_FOCUS_LOST));
     // Nothing is left to end or move.
-    input_.handle(mouse(SDL_MOUSEMOTION, 10, 10));
-    input_.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10));
-    input_.handle(finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
-    input_.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    input_.handle(sdlMouse(SDL_MOUSEMOTION, 10, 10));
+    input_.handle(sdlMouse(SDL_MOUSEBUTTONUP, 10, 10));
+    input_.handle(sdlFinger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+    input_.handle(sdlWindow(SDL_WINDOWEVENT_FOCUS_LOST));
     expectHeard({"began 0", "moved 0", "began 1", "cancelled 0", "cancelled 1"});
     EXPECT_NEAR(heard_[3].at.x, 240.44, 0.01);
     EXPECT_NEAR(heard_[4].at.y, 400, 1e-3);
@@ -174,8 +141,8 @@ TEST_F(DesktopInputTest, LosingFocusCancelsEveryTouchThatIsDownWhereItLastWas) {
 
 TEST_F(DesktopInputTest, EscapeBackspaceAndTheBackKeyAreTheBackKeyOnRelease) {
     for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK, SDLK_SPACE, SDLK_a}) {
-        input_.handle(key(SDL_KEYDOWN, k));
-        input_.handle(key(SDL_KEYUP, k));
+        input_.handle(sdlKey(SDL_KEYDOWN, k));
+        input_.handle(sdlKey(SDL_KEYUP, k));
     }
     expectHeard({"key back", "key back", "key back"});
 }
