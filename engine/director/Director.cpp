@@ -90,6 +90,11 @@ void Director::applyPendingChanges() {
     }
 }
 
+Scene* Director::inputScene() const {
+    if (transition_ || pendingTransition_ || stack_.empty() || ended_) return nullptr;
+    return stack_.back().get();
+}
+
 void Director::advanceTransition(double dt) {
     if (!transition_ || transition_->finished) return;
     transition_->elapsed += dt;

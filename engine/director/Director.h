@@ -32,8 +32,15 @@ class Director {
     bool hasEnded() const { return ended_; }
 
     Scene* runningScene() const { return running_; }
+    // The scene that hears input now: the top of the stack as the last stack operation left
+    // it, or none while a fade is under way or pending. Between frames it is the running
+    // scene; within one frame's input it follows each event's stack operations, so that
+    // the next event goes where the player would expect.
+    Scene* inputScene() const;
     size_t stackDepth() const { return stack_.size(); }
     bool isInTransition() const { return transition_ != nullptr; }
+    // A fade asked for that starts at the next frame.
+    bool hasPendingTransition() const { return pendingTransition_ != nullptr; }
     // Opacity (0 to 1) of the outgoing scene's tile (column i of cols, row j of rows, from
     // the bottom left) at fade progress t in [0, 1].
     static float tileFadeOpacity(int i, int j, int cols, int rows, float t);

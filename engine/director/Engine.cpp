@@ -66,10 +66,15 @@ void Engine::retire(std::unique_ptr<Node> node) {
 void Engine::deliverInput() {
     auto events = std::move(input_);
     input_.clear();
-    // Nothing listens while a transition runs; input then is dropped, as a player would
-    // expect of a screen that is not there yet.
-    if (director_.isInTransition()) return;
+    // A claim whose scene stopped running at this frame's scene change is cancelled now,
+    // whether or not input comes.
+    events_.cancelStaleClaims();
+    // One by one, each on the stack the previous one left: once an event has started a fade
+    // or ended the game, nothing hears the rest, as a player would expect of a screen that
+    // is not there yet.
     for (const InputEvent& e : events) {
+        if (director_.isInTransition() || director_.hasPendingTransition() || director_.hasEnded())
+            break;
         if (inputObserver_) inputObserver_(frame_, e);
         if (e.isKey)
             events_.dispatchKeyReleased(e.key);

@@ -1,10 +1,12 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/director/Engine.h"
 
 namespace engine {
 
@@ -19,8 +21,19 @@ void drawOrder(Node* node, std::unordered_map<const Node*, size_t>& order) {
     for (; i < kids.size(); ++i) drawOrder(kids[i], order);
 }
 
+// Touches and keys go to the scene that hears input now; contacts to the scene whose world
+// is being stepped.
+template <class L>
 bool isActive(const EventListener& l) {
-    return !l.isRemoved() && (!l.isBoundToNode() || l.node()->isInRunningScene());
+    if (l.isRemoved()) return false;
+    if (!l.isBoundToNode()) return true;
+    if constexpr (std::is_same_v<L, ContactListener>) {
+        return l.node()->isInRunningScene();
+    } else {
+        Engine* e = Engine::current();
+        Scene* hearing = e ? e->director().inputScene() : nullptr;
+        return hearing && l.node()->scene() == hearing;
+    }
 }
 
 }  // namespace
@@ -39,17 +52,20 @@ void EventDispatcher::add(std::unique_ptr<EventListener> listener, Node* node, i
 
 void EventDispatcher::remove(EventListener* listener) {
     if (listener) listener->removed_ = true;
+    removedSinceSweep_ = true;
     if (!dispatching_) endDispatch();
 }
 
 void EventDispatcher::removeForNode(Node* node) {
     for (auto& l : listeners_)
         if (l->node_ == node) l->removed_ = true;
+    removedSinceSweep_ = true;
     if (!dispatching_) endDispatch();
 }
 
 void EventDispatcher::removeAll() {
     for (auto& l : listeners_) l->removed_ = true;
+    removedSinceSweep_ = true;
     if (!dispatching_) endDispatch();
 }
 
@@ -67,8 +83,12 @@ void EventDispatcher::endDispatch() {
     // Removed listeners may be mid-call higher up the stack only while dispatching; here
     // nothing is, so they can go.
     for (auto& l : listeners_) l->pending_ = false;
-    for (auto& claimers : claims_)
-        std::erase_if(claimers.second, [](TouchListener* t) { return t->isRemoved(); });
+    if (!removedSinceSweep_) return;
+    removedSinceSweep_ = false;
+    for (auto it = claims_.begin(); it != claims_.end();) {
+        std::erase_if(it->second.claimers, [](TouchListener* t) { return t->isRemoved(); });
+        it = it->second.claimers.empty() ? claims_.erase(it) : std::next(it);
+    }
     std::erase_if(listeners_, [](const std::unique_ptr<EventListener>& l) { return l->removed_; });
 }
 
@@ -77,7 +97,7 @@ std::vector<L*> EventDispatcher::activeInOrder() const {
     std::vector<L*> bound, fixed;
     for (const auto& l : listeners_) {
         auto* typed = dynamic_cast<L*>(l.get());
-        if (!typed || l->pending_ || !isActive(*l)) continue;
+        if (!typed || l->pending_ || !isActive<L>(*l)) continue;
         (l->isBoundToNode() ? bound : fixed).push_back(typed);
     }
     if (bound.size() > 1) {
@@ -93,25 +113,82 @@ std::vector<L*> EventDispatcher::activeInOrder() const {
     return bound;
 }
 
+void EventDispatcher::cancelClaimers(const Touch& touch,
+                                     const std::vector<TouchListener*>& claimers) {
+    for (TouchListener* l : claimers)
+        if (!l->isRemoved() && l->onTouchCancelled) l->onTouchCancelled(touch);
+}
+
+void EventDispatcher::cancelStaleClaims() {
+    if (boundClaims_.empty()) return;
+    beginDispatch();
+    struct Stale {
+        Touch touch;
+        std::vector<TouchListener*> claimers;
+    };
+    std::vector<Stale> stale;
+    std::vector<int> stillBound;
+    for (int id : boundClaims_) {
+        auto found = claims_.find(id);
+        if (found == claims_.end() || !found->second.bound) continue;
+        Claim& claim = found->second;
+        Stale gone{claim.last, {}};
+        claim.bound = false;
+        std::erase_if(claim.claimers, [&](TouchListener* l) {
+            if (l->isRemoved() || !l->isBoundToNode()) return false;
+            if (isActive<TouchListener>(*l)) {
+                claim.bound = true;
+                return false;
+            }
+            gone.claimers.push_back(l);
+            return true;
+        });
+        if (!gone.claimers.empty()) stale.push_back(std::move(gone));
+        if (claim.claimers.empty())
+            claims_.erase(found);
+        else if (claim.bound)
+            stillBound.push_back(id);
+    }
+    boundClaims_ = std::move(stillBound);
+    // The handlers run once the claims are settled: they may begin or end other touches.
+    for (const Stale& s : stale) cancelClaimers(s.touch, s.claimers);
+    endDispatch();
+}
+
 void EventDispatcher::dispatchTouch(TouchPhase phase, const Touch& touch) {
+    cancelStaleClaims();
     beginDispatch();
     if (phase == TouchPhase::Began) {
-        auto& claimers = claims_[touch.id];
-        claimers.clear();
+        // An id that begins again lost its end on the way: its claimers hear a cancel, or a
+        // menu would stay pressed for ever.
+        if (auto old = claims_.find(touch.id); old != claims_.end()) {
+            Claim previous = std::move(old->second);
+            claims_.erase(old);
+            cancelClaimers(previous.last, previous.claimers);
+        }
+        Claim claim{touch, {}, false};
         for (TouchListener* l : activeInOrder<TouchListener>()) {
             if (l->isRemoved()) continue;
             if (l->onTouchBegan && l->onTouchBegan(touch)) {
-                claims_[touch.id].push_back(l);
+                claim.claimers.push_back(l);
+                claim.bound = claim.bound || l->isBoundToNode();
                 if (l->swallowTouches) break;
             }
+        }
+        if (!claim.claimers.empty()) {
+            if (claim.bound &&
+                std::find(boundClaims_.begin(), boundClaims_.end(), touch.id) == boundClaims_.end())
+                boundClaims_.push_back(touch.id);
+            claims_[touch.id] = std::move(claim);
         }
     } else {
         auto found = claims_.find(touch.id);
         if (found != claims_.end()) {
-            auto claimers = found->second;
+            found->second.last = touch;
+            auto claimers = found->second.claimers;
             if (phase != TouchPhase::Moved) claims_.erase(found);
             for (TouchListener* l : claimers) {
-                if (!isActive(*l)) continue;
+                if (!isActive<TouchListener>(*l)) continue;
                 auto& handler = phase == TouchPhase::Moved   ? l->onTouchMoved
                                 : phase == TouchPhase::Ended ? l->onTouchEnded
                                                              : l->onTouchCancelled;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/EventListener.h"
@@ -16,6 +16,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // first (topmost node first), then to fixed ones by ascending priority (ties in order of
 // registration); keys go to every active key listener in the same order. A listener added
 // while an event is being dispatched first hears the next event; one removed hears no more.
+// A node-bound listener hears input while its node is in the director's input scene; a touch
+// it claimed is cancelled for it as soon as that scene stops being the one (covered, popped,
+// replaced), so that it never waits for an end it cannot hear.
 class EventDispatcher {
   public:
     EventDispatcher();
@@ -44,8 +47,14 @@ class EventDispatcher {
     void dispatchKeyReleased(KeyCode key);
     // The answers of every active contact listener, and-ed; true when none listens.
     bool dispatchContactBegin(PhysicsContact& contact);
+    // Cancels the claims of node-bound listeners whose scene no longer hears input. Each
+    // touch dispatch does it first; the engine also does it every frame, so that a claim is
+    // cancelled in the frame its scene stops running even when no input comes.
+    void cancelStaleClaims();
 
     size_t listenerCount() const;
+    // Touches that are down and claimed by someone; ids nobody claimed are not kept.
+    size_t claimedTouchCount() const { return claims_.size(); }
 
   private:
     void add(std::unique_ptr<EventListener> listener, Node* node, int priority);
@@ -53,12 +62,22 @@ class EventDispatcher {
     std::vector<L*> activeInOrder() const;
     void beginDispatch();
     void endDispatch();
+    void cancelClaimers(const Touch& touch, const std::vector<TouchListener*>& claimers);
+
+    // Only touches someone claimed are kept, so an id nobody claimed costs nothing later.
+    struct Claim {
+        Touch last;                            // where the touch was last seen
+        std::vector<TouchListener*> claimers;  // in the order they claimed it
+        bool bound = false;                    // a node-bound listener is among them
+    };
 
     std::vector<std::unique_ptr<EventListener>> listeners_;
-    std::vector<std::unique_ptr<EventListener>> retired_;
-    std::map<int, std::vector<TouchListener*>> claims_;  // touch id -> claimers in order
+    std::unordered_map<int, Claim> claims_;
+    // Ids of claims with a node-bound claimer: the only ones a scene change can make stale.
+    std::vector<int> boundClaims_;
     unsigned long nextOrder_ = 0;
     int dispatching_ = 0;
+    bool removedSinceSweep_ = false;
 };
 
 }  // namespace engine

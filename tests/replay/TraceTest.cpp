@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -208,9 +209,15 @@ TEST(Trace, TheSameSeedAndScriptGiveByteIdenticalTraces_AnotherSeedDoesNot) {
 TEST(Trace, TheRunStopsWhenTheGameEndsOrAfterFrames) {
     TempDir dir;
     // The back key ends the probe: nothing after that frame runs, not even the later dump.
-    Replayed ended = replay(dir, std::to_string(kMenuFrame + 2) + " key-release back\n500 dump\n");
+    // A second line on the same frame comes after the end: nothing hears it.
+    const std::string backs = std::to_string(kMenuFrame + 2) + " key-release back\n";
+    Replayed ended = replay(dir, backs + backs + "500 dump\n");
     ASSERT_EQ(ended.result.exitCode, 0) << ended.result.err;
-    EXPECT_EQ(logs(ended.trace).back(), (std::pair<long, std::string>{kMenuFrame + 2, "back"}));
+    const auto endedLogs = logs(ended.trace);
+    EXPECT_EQ(endedLogs.back(), (std::pair<long, std::string>{kMenuFrame + 2, "back"}));
+    EXPECT_EQ(std::count_if(endedLogs.begin(), endedLogs.end(),
+                            [](const auto& l) { return l.second == "back"; }),
+              1);
     EXPECT_TRUE(eventsOf(ended.trace, "dump").empty());
 
     TempDir dir2;

@@ -172,6 +172,41 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsT
         << "the settings live in the data folder";
 }
 
+// Escape and Backspace released together arrive in one frame: the first opens a screen
+// over the match, the second must reach that screen (and close it), not the match again.
+TEST_F(DesktopRunnerTest, TwoBackKeysPolledTogetherEachSeeTheStackTheOtherLeft) {
+    // A screen that answers back with `onBack` and, at frame 12, notes the depth and ends.
+    auto screen = [this](std::string name, std::function<void()> onBack) {
+        auto scene = engine::Scene::create();
+        auto* layer = scene->addChild(std::make_unique<ScriptLayer>([this](uint64_t f) {
+            if (f != 12) return;
+            seen_.events.push_back("depth " +
+                                   std::to_string(Engine::get().director().stackDepth()));
+            Engine::get().director().end();
+        }));
+        layer->scheduleUpdate();
+        auto keys = std::make_unique<engine::KeyListener>();
+        keys->onKeyReleased = [this, name, onBack](engine::KeyCode) {
+            seen_.events.push_back(name);
+            onBack();
+        };
+        Engine::get().events().addWithNode(std::move(keys), layer);
+        return scene;
+    };
+    const int code = run([&](uint64_t f) {
+        if (f != 3) return;
+        Engine::get().events().removeAll();
+        Engine::get().director().pushScene(screen("match", [&] {
+            Engine::get().director().pushScene(
+                screen("pause", [] { Engine::get().director().popScene(); }));
+        }));
+        pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_ESCAPE));
+        pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_BACKSPACE));
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen_.events, (std::vector<std::string>{"match", "pause", "depth 2"}));
+}
+
 TEST_F(DesktopRunnerTest, TheBackgroundStopsTheFrameLoopUntilTheForeground) {
     struct Case {
         const char* name;

@@ -139,3 +139,18 @@ TEST_F(DispatchTest, ContactAnswersAreAndedAndDefaultToYes) {
     }
     EXPECT_FALSE(events().dispatchContactBegin(contact));
 }
+
+TEST_F(DispatchTest, TouchesNobodyClaimedAreNotKept) {
+    // Ids that begin and never end, as a damaged script sends them.
+    addTouch("field", layer_, 0, false, false);
+    for (int id = 0; id < 80000; ++id) events().dispatchTouch(TouchPhase::Began, {id, {1, 1}});
+    EXPECT_EQ(events().claimedTouchCount(), 0u);
+
+    heard_.clear();
+    addTouch("button", nullptr, 1, true, false);
+    events().dispatchTouch(TouchPhase::Began, {5, {1, 1}});
+    EXPECT_EQ(events().claimedTouchCount(), 1u);
+    events().dispatchTouch(TouchPhase::Ended, {5, {1, 1}});
+    EXPECT_EQ(events().claimedTouchCount(), 0u);
+    EXPECT_EQ(heard_, (Heard{"field.began", "button.began", "button.ended"}));
+}

@@ -96,3 +96,17 @@ TEST_F(MenuTest, DisabledOrHiddenButtonsTakeNoTouch) {
     touch(TouchPhase::Ended, 240, 400);
     EXPECT_EQ(heard_, (Heard{"field.began", "field.ended", "field.began", "field.ended"}));
 }
+
+TEST_F(MenuTest, AButtonHeldWhileItsSceneIsCoveredWorksAgainWhenUncovered) {
+    touch(TouchPhase::Began, 240, 400);
+    engine_->director().pushScene(Scene::create());
+    touch(TouchPhase::Ended, 240, 400);
+    engine_->director().popScene();
+    testing_support::stepFrames(*engine_, 1);
+    EXPECT_FALSE(item_->isSelected()) << "left shown pressed";
+    EXPECT_EQ(heard_, Heard{}) << "a covered button fired";
+
+    touch(TouchPhase::Began, 240, 400);
+    touch(TouchPhase::Ended, 240, 400);
+    EXPECT_EQ(heard_, (Heard{"button"})) << "the menu refuses taps";
+}
