@@ -169,9 +169,8 @@ TEST_F(InputAcrossScenesTest, EventsOfOneFrameEachSeeTheStackThePreviousOneLeft)
 }
 
 TEST_F(InputAcrossScenesTest, NothingHearsTheRestOfAFrameOnceAnEventStartsAFade) {
-    director().runWithScene(keyScene("title", [this] {
-        director().replaceSceneWithTileFade(keyScene("next", [] {}), 0.5f);
-    }));
+    director().runWithScene(keyScene(
+        "title", [this] { director().replaceSceneWithTileFade(keyScene("next", [] {}), 0.5f); }));
     auto fixed = std::make_unique<KeyListener>();
     fixed->onKeyReleased = [this](KeyCode) { heard_.push_back("fixed"); };
     events().addWithFixedPriority(std::move(fixed), 1);
