@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "engine/core/Application.h"
 #include "host/HostEntryPoints.h"
+#include "match/BallSprite.h"
+#include "match/BlockSprite.h"
 #include "state/GameData.h"
 
 namespace {
@@ -30,9 +32,13 @@ void dumpGameData(engine::DumpWriter& out) {
     number("totalGoals", g_Data.totalGoals);
 }
 
-// The game's own node fields (block hit points, ball activity) join here with the match's
-// sprite classes; no other node carries any.
-void dumpGameNode(const engine::Node& /*node*/, engine::DumpWriter& /*out*/) {}
+// The game's own node fields: a block's (or item's) hit points, a ball's activity.
+void dumpGameNode(const engine::Node& node, engine::DumpWriter& out) {
+    if (auto* block = dynamic_cast<const BlockSprite*>(&node))
+        out.field("hitPoints", static_cast<long long>(block->getHP()));
+    else if (auto* ball = dynamic_cast<const BallSprite*>(&node))
+        out.field("active", ball->isActive());
+}
 
 // A replay script's host reports take the same path as the host's own.
 void hostEvent(const std::string& event, int value) {

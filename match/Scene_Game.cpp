@@ -1,9 +1,272 @@
 #include "match/Scene_Game.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/AssetCatalog.h"
+#include "app/SoundEffect.h"
+#include "engine/actions/Actions.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+#include "engine/core/MenuItemSprite.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/director/Engine.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "match/BlockPalette.h"
+#include "match/MatchConstants.h"
+#include "state/GameData.h"
+#include "state/StoredSettings.h"
+#include "text/GAME_INFO_TEXT.h"
+
+using namespace match;
+using engine::Vec2;
+
+namespace {
+
+// An invisible static box carried by a transparent untextured sprite of the box's size.
+engine::Sprite* addStaticBox(engine::Node& layer, engine::Size size, Vec2 anchor, Vec2 position,
+                             float restitution, uint32_t category, uint32_t collision,
+                             uint32_t contactTest, int tag) {
+    auto sprite = engine::Sprite::create();
+    sprite->setTextureRect({0, 0, size.width, size.height});
+    sprite->setAnchorPoint(anchor);
+    sprite->setOpacity(0);
+    auto body =
+        engine::PhysicsBody::createBox(size, engine::PhysicsMaterial(kDensity, restitution, kFriction));
+    body->setDynamic(false);
+    body->setCategoryBitmask(category);
+    body->setCollisionBitmask(collision);
+    body->setContactTestBitmask(contactTest);
+    sprite->setPhysicsBody(std::move(body));
+    sprite->setPosition(position);
+    return layer.addChild(std::move(sprite), kZField, tag);
+}
+
+engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, Vec2 position,
+                        int z, int tag) {
+    auto label = engine::Label::createWithSystemFont(text, "", size);
+    label->setPosition(position);
+    return parent.addChild(std::move(label), z, tag);
+}
+
+}  // namespace
 
 std::unique_ptr<engine::Scene> Scene_Game::createScene() {
+    auto layer = create();
+    if (!layer) return nullptr;
     auto scene = engine::PhysicsWorld::createScene();
-    scene->addChild(std::make_unique<Scene_Game>());
+    scene->addChild(std::move(layer));
     return scene;
+}
+
+std::unique_ptr<Scene_Game> Scene_Game::create() {
+    auto layer = std::make_unique<Scene_Game>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+Scene_Game::Scene_Game() : ballsLeft_(g_Data.ballCount), self_(std::make_shared<Scene_Game*>(this)) {}
+
+Scene_Game::~Scene_Game() = default;
+
+std::string Scene_Game::bestScoreText(int best) {
+    // The table's own "%d", filled in by hand: a text is never used as a format string.
+    std::string text = g_TEXT.Get_Text(kTextBest);
+    const auto at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(best));
+    return text;
+}
+
+engine::Color3B Scene_Game::tintFor(int hitPoints) const {
+    const int index = std::min(hitPoints, static_cast<int>(blockColors_.size()));
+    return blockColors_[static_cast<size_t>(std::max(index, 1) - 1)];
+}
+
+bool Scene_Game::init() {
+    engine::Engine& engine = engine::Engine::get();
+
+    g_Data.bestScore = StoredSettings::highScore();
+    g_Data.totalGoals = StoredSettings::totalGoals();
+
+    installListeners();
+
+    g_Data.stage = 1;
+    g_Data.ballItemCount = 0;
+    g_Data.ballCount = 1;
+    g_Data.score = 0;
+    g_Data.newBestScore = false;
+
+    ballsLeft_ = g_Data.ballCount;
+    ballsInPlay_ = goalScored_ = gameOver_ = goalSoundPlay_ = false;
+    kickOffX_ = kCentreX;
+    goalX_ = kCentreX;
+
+    blockColors_.assign(kBlockPalette.begin(), kBlockPalette.end());
+
+    if (!engine.frames().addSpriteFramesWithFile(std::string(AssetCatalog::kAtlasFile)))
+        return false;
+    for (std::string_view sound : AssetCatalog::kSoundEffects)
+        engine.audio().preload(std::string(sound));
+
+    // Pause button.
+    auto normal = engine::Sprite::createWithSpriteFrameName(kFrameSmallButton);
+    auto pressed = engine::Sprite::createWithSpriteFrameName(kFrameSmallButton);
+    if (!normal || !pressed) return false;
+    pressed->setColor(kPressedTint);
+    auto button = engine::MenuItemSprite::create(std::move(normal), std::move(pressed),
+                                                 [this](engine::Node* s) { Callback_Pause(s); });
+    button->setPosition(kPauseButtonPos);
+    if (auto icon = engine::Sprite::createWithSpriteFrameName(kFramePauseIcon)) {
+        icon->setPosition(kPauseIconPos);
+        button->addChild(std::move(icon));
+    }
+    auto menu = engine::Menu::create();
+    menu->addItem(std::move(button));
+    menu->setPosition(0, 0);
+    addChild(std::move(menu), kZOverField);
+
+    auto background = engine::Sprite::createWithSpriteFrameName(kFrameBackground);
+    if (!background) return false;
+    background->setPosition(kBackgroundPos);
+    addChild(std::move(background), kZField);
+
+    addWalls();
+    addGoal();
+
+    blockDraw();
+    createBalls();
+
+    auto guide = engine::Sprite::createWithSpriteFrameName(kFrameGuide);
+    if (!guide) return false;
+    guide->setAnchorPoint({0, 0.5f});
+    guide->setPosition(kickOffX_, kWaitingY);
+    guide->setOpacity(0);
+    addChild(std::move(guide), kZOverField, kTagAimGuide);
+
+    addScoreBoard();
+
+    auto count = addLabel(*this, std::to_string(g_Data.ballCount), kBallCountSize,
+                          {kickOffX_, kBallCountY}, kZField, kTagBallCountLabel);
+    count->setColor(kBlack);
+
+    SoundEffect::play(kSoundKickOff);
+    runBanner(g_TEXT.Get_Text(kTextKickOff), false);
+
+    scheduleUpdate();
+    return true;
+}
+
+void Scene_Game::installListeners() {
+    engine::EventDispatcher& events = engine::Engine::get().events();
+    events.removeAll();
+    std::weak_ptr<Scene_Game*> self = self_;
+
+    auto keys = std::make_unique<engine::KeyListener>();
+    keys->onKeyReleased = [self](engine::KeyCode key) {
+        if (auto game = self.lock()) (*game)->onKeyReleased(key);
+    };
+    events.addWithNode(std::move(keys), this);
+
+    auto contacts = std::make_unique<engine::ContactListener>();
+    contacts->onContactBegin = [self](engine::PhysicsContact& contact) {
+        if (auto game = self.lock()) return (*game)->onContactBegin(contact);
+        return true;
+    };
+    events.addWithFixedPriority(std::move(contacts), 1);
+
+    auto touches = std::make_unique<engine::TouchListener>();
+    touches->swallowTouches = false;
+    touches->onTouchBegan = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) return (*game)->onTouchBegan(t);
+        return false;
+    };
+    touches->onTouchMoved = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) (*game)->onTouchMoved(t);
+    };
+    touches->onTouchEnded = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) (*game)->onTouchEnded(t);
+    };
+    touches->onTouchCancelled = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) (*game)->onTouchCancelled(t);
+    };
+    events.addWithFixedPriority(std::move(touches), 1);
+}
+
+void Scene_Game::addWalls() {
+    for (Vec2 at : {kLeftWallPos, kRightWallPos})
+        addStaticBox(*this, kSideWallSize, {0, 0}, at, kBouncy, kCatWall, kCatBall, 0,
+                     engine::Node::kNoTag);
+}
+
+void Scene_Game::addGoal() {
+    const float left = goalX_ - kGoalHalfMouth;
+    const float right = goalX_ + kGoalHalfMouth;
+    addStaticBox(*this, kTopWallSize, {0, 0}, {0, kTopWallY}, kBouncy, kCatWall, kCatBall, 0,
+                 kTagTopWallLeft)
+        ->setScaleX(left / kFieldWidth);
+    addStaticBox(*this, kTopWallSize, {1, 0}, {kFieldWidth, kTopWallY}, kBouncy, kCatWall,
+                 kCatBall, 0, kTagTopWallRight)
+        ->setScaleX((kFieldWidth - right) / kFieldWidth);
+    addStaticBox(*this, kPostSize, {0, 0}, {left - kPostSize.width, kPostY}, kGoalFrame, kCatWall,
+                 kCatBall, 0, kTagLeftPost);
+    addStaticBox(*this, kGoalBackSize, {0, 0}, {left, kGoalBackY}, kGoalFrame, kCatWall, kCatBall,
+                 0, kTagGoalBack);
+    addStaticBox(*this, kPostSize, {0, 0}, {right, kPostY}, kGoalFrame, kCatWall, kCatBall, 0,
+                 kTagRightPost);
+
+    addStaticBox(*this, kGoalSensorSize, {0.5f, 0}, {goalX_, kGoalSensorY}, kBouncy,
+                 kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
+
+    if (auto picture = engine::Sprite::createWithSpriteFrameName(kFrameGoal)) {
+        picture->setAnchorPoint({0.5f, 0});
+        picture->setPosition(goalX_, kGoalPictureY);
+        picture->setScale(kGoalPictureScale);
+        addChild(std::move(picture), kZOverField, kTagGoalPicture);
+    }
+}
+
+void Scene_Game::addScoreBoard() {
+    auto board = engine::Sprite::createWithSpriteFrameName(kFrameScoreBoard);
+    if (!board) return;
+    board->setAnchorPoint(kScoreBoardAnchor);
+    board->setPosition(kScoreBoardPos);
+    engine::Sprite* shown = addChild(std::move(board), kZField, kTagScoreBoard);
+    addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize, kBestScorePos, kZField,
+             kTagBestScoreLabel)
+        ->setColor(kBlack);
+    addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField,
+             kTagScoreLabel);
+    addLabel(*shown, g_TEXT.Get_Text(kTextGoalCaption), kCaptionSize, kCaptionPos, kZField,
+             engine::Node::kNoTag);
+}
+
+// The KICK OFF and GAME OVER banners: the text slides in to the centre, holds and slides out
+// over a dark band; the GAME OVER band hands over to the result screen as it closes.
+void Scene_Game::runBanner(const char* text, bool endsMatch) {
+    engine::Label* banner =
+        addLabel(*this, text, kBannerSize, kBannerStart, kZBanner, engine::Node::kNoTag);
+    banner->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kBannerWait), engine::MoveBy::create(kBannerSlide, kBannerStep),
+        engine::DelayTime::create(kBannerHold), engine::MoveBy::create(kBannerSlide, kBannerStep),
+        engine::RemoveSelf::create()));
+
+    auto band = engine::Sprite::create();
+    band->setTextureRect(
+        {0, 0, kFieldWidth, kBandHeightFactor * banner->contentSize().height});
+    band->setPosition(kBandPos);
+    band->setOpacity(kBandOpacity);
+    band->setColor(kBlack);
+    band->setScaleY(0);
+    std::vector<std::unique_ptr<engine::FiniteTimeAction>> steps;
+    steps.push_back(engine::ScaleTo::create(kBandOpen, 1));
+    steps.push_back(engine::DelayTime::create(kBandHold));
+    steps.push_back(engine::ScaleTo::create(kBandClose, 1, 0));
+    if (endsMatch) steps.push_back(engine::CallFunc::create([this] { goToResult(); }));
+    steps.push_back(engine::RemoveSelf::create());
+    band->runAction(engine::Sequence::create(std::move(steps)));
+    addChild(std::move(band), kZBand);
 }

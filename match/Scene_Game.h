@@ -1,15 +1,110 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Layer.h"
+#include "engine/core/Math.h"
+#include "engine/input/EventListener.h"
 
 namespace engine {
 class Scene;
 }
+class BallSprite;
+class BlockSprite;
 
-// Stand-in for the match until it is built: an empty layer in a scene with a physics world.
+// The match: a field of blocks under a goal, a volley of balls shot from the kick-off spot.
+// Sources by topic: set-up (Scene_Game.cpp), boards (_rows), aiming (_aim), contacts
+// (_contacts), turn cycle (_turn), effects (_effects), pause (_pause).
 class Scene_Game : public engine::Layer {
   public:
+    // A scene with a physics world holding a new match; nullptr when it cannot be built.
     static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<Scene_Game> create();
+    Scene_Game();
+    ~Scene_Game() override;
+
+    // --- boards ---
+    void blockDraw();
+    void blockDown();
+    void goalSetup();
+    // Builds one field object of the kind `hitPoints` tells (items -1, gray -2, glue -3,
+    // breakable 1 and more) at a cell centre, with its body; the board builders use it.
+    BlockSprite* placeFieldObject(int hitPoints, engine::Vec2 position);
+
+    // --- aiming and shooting ---
+    void createBalls();
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onTouchCancelled(const engine::Touch& touch);
+    void shootBall(BallSprite* ball);
+    // Degrees counter-clockwise from +x of the aim at a touch, and the clamped aim point.
+    float aimAngle(engine::Vec2 touch) const;
+    engine::Vec2 aimPoint(engine::Vec2 touch) const;
+
+    // --- contacts ---
+    bool onContactBegin(engine::PhysicsContact& contact);
+    void ballVsBlock(BlockSprite* block, BallSprite* ball);
+    void ballVsBallItem(BlockSprite* item);
+    void checkBallStat();
+
+    // --- turn cycle ---
+    void update(float dt) override;
+    void ballVsCrossline();
+    void ballReset();
+    void goToResult();
+
+    // --- effects ---
+    void fCreateGoalEff();
+    void setGoalSoundPlaytoFalse();
+    void fCreatePlusOneEff(engine::Node* at);
+    void fCreateBlockParticle(engine::Node* at);
+    void fCreateBlockParticleSml(engine::Node* at);
+    void fCreateGhostDownBall(engine::Vec2 from);
+    void fCreateGhostStickeyDownBall(engine::Vec2 to, engine::Vec2 from);
+
+    // --- pause ---
+    void Callback_Pause(engine::Node* sender);
+    void onKeyReleased(engine::KeyCode key);
+
+    // --- state, for what watches the match ---
+    bool goalScored() const { return goalScored_; }
+    bool ballsInPlay() const { return ballsInPlay_; }
+    bool gameOver() const { return gameOver_; }
+    bool goalSoundPlay() const { return goalSoundPlay_; }
+    float kickOffX() const { return kickOffX_; }
+    float goalX() const { return goalX_; }
+    engine::Vec2 shotVelocity() const { return shotVelocity_; }
+    int ballsLeft() const { return ballsLeft_; }
+    const std::vector<engine::Color3B>& blockColors() const { return blockColors_; }
+
+    // Text 6 ("BEST: %d") with the best score in it.
+    static std::string bestScoreText(int best);
+
+  private:
+    bool init();
+    void installListeners();
+    void addWalls();
+    void addGoal();
+    void addScoreBoard();
+    void runBanner(const char* text, bool endsMatch);
+    engine::Color3B tintFor(int hitPoints) const;
+    void fCreateBurst(engine::Node* at, int particles, float side, int spread, double time);
+    void endMatch();
+
+    bool goalScored_ = false;
+    bool ballsInPlay_ = false;
+    bool gameOver_ = false;
+    bool goalSoundPlay_ = false;
+    float kickOffX_ = 240;
+    float goalX_ = 240;
+    std::vector<engine::Color3B> blockColors_;
+    engine::Vec2 shotVelocity_;
+    int ballsLeft_;
+
+    // The listeners outlive the layer until the next screen discards them; they reach it
+    // only through this, which dies with the layer.
+    std::shared_ptr<Scene_Game*> self_;
 };

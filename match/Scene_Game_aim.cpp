@@ -1,0 +1,102 @@
+// Aiming with a finger and shooting the volley when it is lifted.
+#include <cmath>
+#include <string>
+
+#include "app/SoundEffect.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/physics/PhysicsBody.h"
+#include "match/BallSprite.h"
+#include "match/MatchConstants.h"
+#include "match/Scene_Game.h"
+#include "state/GameData.h"
+
+using namespace match;
+using engine::Vec2;
+
+Vec2 Scene_Game::aimPoint(Vec2 touch) const {
+    // Low touches aim as if at the lowest aim line, so that no shot goes down or sideways.
+    if (touch.y < kLowestAimY) touch.y = kLowestAimY;
+    return touch;
+}
+
+float Scene_Game::aimAngle(Vec2 touch) const {
+    const Vec2 d = aimPoint(touch) - Vec2{kickOffX_, kAimOriginY};
+    return static_cast<float>(std::atan2(std::fabs(d.y), d.x) * kRadToDeg);
+}
+
+void Scene_Game::createBalls() {
+    for (int i = 0; i < g_Data.ballCount; ++i) {
+        auto body = engine::PhysicsBody::createCircle(
+            kBallRadius, engine::PhysicsMaterial(kDensity, kBouncy, kFriction));
+        body->setGravityEnable(false);
+        body->setCategoryBitmask(kCatBall);
+        body->setCollisionBitmask(kBallCollision);
+        body->setContactTestBitmask(kBallContactTest);
+        auto ball = BallSprite::createBall();
+        if (!ball) return;
+        ball->setActive(false);
+        ball->setPosition(kickOffX_, kWaitingY);
+        // Only the top ball of the waiting stack shows.
+        if (i > 0) ball->setOpacity(0);
+        ball->setPhysicsBody(std::move(body));
+        addChild(std::move(ball), kZField, kTagBall);
+    }
+}
+
+bool Scene_Game::onTouchBegan(const engine::Touch& touch) {
+    // Claimed even when ignored, so that this touch's lift comes back here.
+    if (ballsInPlay_ || gameOver_) return true;
+    if (engine::Node* guide = getChildByTag(kTagAimGuide)) {
+        guide->setRotation(-aimAngle(touch.location));
+        guide->runAction(engine::FadeIn::create(kGuideFadeTime));
+    }
+    return true;
+}
+
+void Scene_Game::onTouchMoved(const engine::Touch& touch) {
+    if (ballsInPlay_ || gameOver_) return;
+    if (engine::Node* guide = getChildByTag(kTagAimGuide))
+        guide->setRotation(-aimAngle(touch.location));
+}
+
+void Scene_Game::onTouchEnded(const engine::Touch& touch) {
+    if (ballsInPlay_ || gameOver_) return;
+    if (engine::Node* guide = getChildByTag(kTagAimGuide))
+        guide->runAction(engine::FadeOut::create(kGuideFadeTime));
+    shotVelocity_ =
+        (aimPoint(touch.location) - Vec2{kickOffX_, kAimOriginY}).normalized() * kShotSpeed;
+    SoundEffect::play(kSoundKick);
+    int k = 0;
+    for (engine::Node* child : children()) {
+        if (child->tag() != kTagBall) continue;
+        auto* ball = static_cast<BallSprite*>(child);
+        ball->runAction(
+            engine::RepeatForever::create(engine::RotateBy::create(kBallSpinTime, kBallSpin)));
+        ball->runAction(engine::Sequence::create(
+            engine::DelayTime::create(static_cast<float>(k * kShotInterval)),
+            engine::FadeIn::create(0), engine::CallFunc::create([this, ball] { shootBall(ball); })));
+        ++k;
+    }
+    ballsInPlay_ = true;
+}
+
+void Scene_Game::onTouchCancelled(const engine::Touch& /*touch*/) {
+    // A cancelled touch is no shot; the guide stays as it is.
+}
+
+void Scene_Game::shootBall(BallSprite* ball) {
+    if (auto* body = dynamic_cast<engine::PhysicsBody*>(ball->physicsBody()))
+        body->setVelocity(shotVelocity_);
+    ball->setActive(true);
+    if (ballsLeft_ <= 0) return;
+    --ballsLeft_;
+    auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagBallCountLabel));
+    if (!label) return;
+    if (ballsLeft_ == 0) {
+        label->setOpacity(0);
+    } else {
+        label->setOpacity(255);
+        label->setString(std::to_string(ballsLeft_));
+    }
+}

@@ -1,0 +1,135 @@
+// What a touch between a ball and a block, an item or the goal means, and keeping balls lively.
+#include <cmath>
+#include <string>
+
+#include "app/SoundEffect.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/physics/PhysicsBody.h"
+#include "match/BallSprite.h"
+#include "match/BlockSprite.h"
+#include "match/MatchConstants.h"
+#include "match/Scene_Game.h"
+#include "state/GameData.h"
+
+using namespace match;
+using engine::Vec2;
+
+namespace {
+
+// Turns v by theta counter-clockwise about p (the ball's position, not the origin: the
+// game's nudge has always pivoted there, and its feel depends on it).
+Vec2 rotateAbout(Vec2 v, Vec2 p, float theta) {
+    const Vec2 d = v - p;
+    const float c = std::cos(theta), s = std::sin(theta);
+    return Vec2{d.x * c - d.y * s, d.y * c + d.x * s} + p;
+}
+
+void bump(engine::Node* face, float from) {
+    if (!face) return;
+    face->setScale(from);
+    face->runAction(engine::ScaleTo::create(kHitBounceTime, 1));
+}
+
+}  // namespace
+
+bool Scene_Game::onContactBegin(engine::PhysicsContact& contact) {
+    engine::Node* a = contact.nodeA;
+    engine::Node* b = contact.nodeB;
+    if (!a || !b) return true;
+    // Each side in turn: every event pairs a ball with something else, so one look finds work.
+    auto look = [this](engine::Node* object, engine::Node* other) {
+        auto* ball = dynamic_cast<BallSprite*>(other);
+        if (!ball) return;
+        switch (object->tag()) {
+            case kTagBlock:
+                if (ball->isActive()) ballVsBlock(static_cast<BlockSprite*>(object), ball);
+                break;
+            case kTagBallItem:
+                if (ball->isActive()) ballVsBallItem(static_cast<BlockSprite*>(object));
+                break;
+            case kTagGoalSensor: {
+                if (!goalScored_) fCreateGoalEff();
+                goalScored_ = true;
+                ++g_Data.score;
+                if (engine::Node* board = getChildByTag(kTagScoreBoard))
+                    if (auto* label = dynamic_cast<engine::Label*>(
+                            board->getChildByTag(kTagScoreLabel)))
+                        label->setString(std::to_string(g_Data.score));
+                ++g_Data.totalGoals;
+                ball->setActive(false);
+                ball->runAction(engine::Sequence::create(
+                    engine::DelayTime::create(kScoredBallLife), engine::RemoveSelf::create()));
+                if (engine::Node* picture = getChildByTag(kTagGoalPicture)) {
+                    picture->setScale(kGoalBumpScale);
+                    picture->runAction(engine::ScaleTo::create(kGoalBumpTime, kGoalPictureScale));
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    };
+    look(a, b);
+    look(b, a);
+    return true;
+}
+
+void Scene_Game::ballVsBlock(BlockSprite* block, BallSprite* ball) {
+    const int h = block->getHP();
+    engine::Node* face = block->getChildByTag(kTagBlockFace);
+    if (h >= 1) {
+        if (!goalSoundPlay_) SoundEffect::play(kSoundBlockHit);
+        const int left = h - 1;
+        if (left <= 0) {
+            fCreateBlockParticle(block);
+            // The ball still bounces off it in this step; the body leaves after the step.
+            block->removeFromParent();
+            return;
+        }
+        block->setHP(left);
+        if (face) face->setColor(tintFor(left));
+        bump(face, kHitScale);
+    } else if (h == kHitPointsGray) {
+        if (!goalSoundPlay_) SoundEffect::play(kSoundGrayHit);
+        fCreateBlockParticleSml(ball);
+    } else if (h == kHitPointsGlue) {
+        if (!goalSoundPlay_) SoundEffect::play(kSoundNetHit);
+        bump(face, kGlueHitScale);
+        fCreateGhostStickeyDownBall(block->position(), ball->position());
+        kickOffX_ = ball->position().x;
+        ball->setActive(false);
+        ball->removeFromParent();
+    }
+}
+
+void Scene_Game::ballVsBallItem(BlockSprite* item) {
+    SoundEffect::play(kSoundGetBall);
+    const Vec2 at = item->position();
+    fCreatePlusOneEff(item);
+    item->removeFromParent();
+    --g_Data.ballItemCount;
+    ++g_Data.ballCount;
+    fCreateGhostDownBall(at);
+}
+
+void Scene_Game::checkBallStat() {
+    engine::Node* leaving = nullptr;
+    for (engine::Node* child : children()) {
+        if (child->tag() != kTagBall) continue;
+        auto* ball = static_cast<BallSprite*>(child);
+        if (!ball->isActive()) continue;
+        auto* body = dynamic_cast<engine::PhysicsBody*>(ball->physicsBody());
+        if (!body) continue;
+        Vec2 v = body->velocity();
+        const Vec2 p = ball->position();
+        if (v.length() < kSlowSpeed) v = v.normalized() * kShotSpeed;
+        const double deg = std::atan2(v.y, v.x) * kRadToDeg;
+        if (deg > -kFlatLimit && deg < kFlatLimit) v = rotateAbout(v, p, kFlatTurn);
+        if (deg > -90 - kDownLimit && deg < -90 + kDownLimit) v = rotateAbout(v, p, kDownTurn);
+        body->setVelocity(v);
+        if (p.x < kOutLeft || p.x > kOutRight || p.y < kOutBottom || p.y > kOutTop) leaving = ball;
+    }
+    // One a frame: a later ball in the walk wins over an earlier one.
+    if (leaving) leaving->removeFromParent();
+}

@@ -1,0 +1,132 @@
+// The turn cycle: balls coming back, the end of a volley, the danger line and game over.
+#include <string>
+#include <vector>
+
+#include "app/SoundEffect.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/director/Engine.h"
+#include "host/HostBridge.h"
+#include "match/MatchConstants.h"
+#include "match/Scene_Game.h"
+#include "screens/Scene_Result.h"
+#include "state/GameData.h"
+#include "state/StoredSettings.h"
+#include "text/GAME_INFO_TEXT.h"
+
+using namespace match;
+using engine::Vec2;
+
+void Scene_Game::update(float /*dt*/) {
+    if (gameOver_) return;
+    if (ballsInPlay_) {
+        ballVsCrossline();
+        checkBallStat();
+    }
+
+    std::vector<engine::Node*> collected;
+    bool ended = false;
+    for (engine::Node* child : children()) {
+        if (child->position().y >= kDangerLineY) continue;
+        if (child->tag() == kTagBallItem) {
+            SoundEffect::play(kSoundGetBall);
+            fCreatePlusOneEff(child);
+            --g_Data.ballItemCount;
+            ++g_Data.ballCount;
+            ballReset();
+            collected.push_back(child);
+        } else if (child->tag() == kTagBlock) {
+            endMatch();
+            ended = true;
+            break;
+        }
+    }
+    for (engine::Node* item : collected) item->removeFromParent();
+    if (!ended) return;
+
+    runBanner(g_TEXT.Get_Text(kTextGameOver), true);
+    SoundEffect::play(kSoundGameSet);
+    gameOver_ = true;
+}
+
+// The best score is written, flushed and submitted at every end, changed or not.
+void Scene_Game::endMatch() {
+    if (g_Data.score > g_Data.bestScore) g_Data.bestScore = g_Data.score;
+    StoredSettings::setHighScore(g_Data.bestScore);
+    submitBestScoreJNI(g_Data.bestScore);
+    if (engine::Node* board = getChildByTag(kTagScoreBoard)) {
+        if (auto* best = dynamic_cast<engine::Label*>(board->getChildByTag(kTagBestScoreLabel)))
+            best->setString(bestScoreText(g_Data.bestScore));
+        if (auto* score = dynamic_cast<engine::Label*>(board->getChildByTag(kTagScoreLabel)))
+            score->setString(std::to_string(g_Data.score));
+    }
+}
+
+void Scene_Game::ballVsCrossline() {
+    std::vector<engine::Node*> back;
+    for (engine::Node* child : children()) {
+        if (child->tag() != kTagBall || child->position().y >= kCrossLineY) continue;
+        const float x = child->position().x;
+        if (!goalScored_) kickOffX_ = x;
+        if (auto ghost = engine::Sprite::createWithSpriteFrameName(kFrameBall)) {
+            ghost->setPosition(x, kWaitingY);
+            ghost->setOpacity(kGhostOpacity);
+            addChild(std::move(ghost), kZField, kTagGhostBall);
+        }
+        back.push_back(child);
+    }
+    for (engine::Node* ball : back) ball->removeFromParent();
+    if (getChildByTag(kTagBall)) return;
+
+    if (goalScored_) {
+        goalX_ = kCentreX;
+        kickOffX_ = kCentreX;
+        ++g_Data.stage;
+        blockDraw();
+        ballReset();
+        goalSetup();
+    } else {
+        goalX_ = engine::Engine::get().random().real(kGoalMinX, kGoalMaxX);
+        ballReset();
+        goalSetup();
+        blockDown();
+    }
+}
+
+void Scene_Game::ballReset() {
+    ballsInPlay_ = false;
+    while (engine::Node* ball = getChildByTag(kTagBall)) ball->removeFromParent();
+    for (engine::Node* child : children()) {
+        if (child->tag() != kTagGhostBall) continue;
+        child->runAction(engine::Sequence::create(
+            engine::MoveTo::create(kGhostGatherTime, {kickOffX_, child->position().y}),
+            engine::RemoveSelf::create()));
+    }
+    createBalls();
+    if (engine::Node* guide = getChildByTag(kTagAimGuide))
+        guide->setPosition(kickOffX_, guide->position().y);
+    ballsLeft_ = g_Data.ballCount;
+    if (auto* count = dynamic_cast<engine::Label*>(getChildByTag(kTagBallCountLabel))) {
+        count->setPosition(kickOffX_, count->position().y);
+        count->setString(std::to_string(ballsLeft_));
+        count->setOpacity(255);
+    }
+    if (g_Data.score > g_Data.bestScore) {
+        g_Data.newBestScore = true;
+        g_Data.bestScore = g_Data.score;
+        StoredSettings::setHighScore(g_Data.bestScore);
+        submitBestScoreJNI(g_Data.bestScore);
+        if (engine::Node* board = getChildByTag(kTagScoreBoard))
+            if (auto* best =
+                    dynamic_cast<engine::Label*>(board->getChildByTag(kTagBestScoreLabel)))
+                best->setString(bestScoreText(g_Data.bestScore));
+    }
+    StoredSettings::setTotalGoals(g_Data.totalGoals);
+}
+
+void Scene_Game::goToResult() {
+    if (auto result = Scene_Result::createScene())
+        engine::Engine::get().director().replaceScene(std::move(result));
+}
