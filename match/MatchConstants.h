@@ -44,8 +44,8 @@ constexpr uint32_t kCatGoalSensor = 8;
 constexpr uint32_t kBallCollision = kCatWall | kCatBlock;
 constexpr uint32_t kBallContactTest = kCatBlock | kCatGoalSensor;
 constexpr float kDensity = 0.1f;
-constexpr float kBouncy = 1.0f;      // blocks, walls, sensor and balls
-constexpr float kGoalFrame = 0.1f;   // the posts and the back of the goal soak up speed
+constexpr float kBouncy = 1.0f;     // blocks, walls, sensor and balls
+constexpr float kGoalFrame = 0.1f;  // the posts and the back of the goal soak up speed
 constexpr float kFriction = 0.0f;
 
 // --- field geometry ---
@@ -118,9 +118,9 @@ constexpr double kRadToDeg = 57.29578;
 
 // --- flight checks ---
 constexpr float kSlowSpeed = 500;
-constexpr float kFlatLimit = 5;       // degrees either side of moving right
+constexpr float kFlatLimit = 5;  // degrees either side of moving right
 constexpr float kFlatTurn = 0.0872665f;
-constexpr float kDownLimit = 2;       // degrees either side of moving straight down
+constexpr float kDownLimit = 2;  // degrees either side of moving straight down
 constexpr float kDownTurn = 0.0349066f;
 constexpr float kOutLeft = -100, kOutRight = 580, kOutBottom = -100, kOutTop = 900;
 constexpr double kScoredBallLife = 1;

@@ -35,8 +35,8 @@ engine::Sprite* addStaticBox(engine::Node& layer, engine::Size size, Vec2 anchor
     sprite->setTextureRect({0, 0, size.width, size.height});
     sprite->setAnchorPoint(anchor);
     sprite->setOpacity(0);
-    auto body =
-        engine::PhysicsBody::createBox(size, engine::PhysicsMaterial(kDensity, restitution, kFriction));
+    auto body = engine::PhysicsBody::createBox(
+        size, engine::PhysicsMaterial(kDensity, restitution, kFriction));
     body->setDynamic(false);
     body->setCategoryBitmask(category);
     body->setCollisionBitmask(collision);
@@ -69,7 +69,8 @@ std::unique_ptr<Scene_Game> Scene_Game::create() {
     return layer;
 }
 
-Scene_Game::Scene_Game() : ballsLeft_(g_Data.ballCount), self_(std::make_shared<Scene_Game*>(this)) {}
+Scene_Game::Scene_Game()
+    : ballsLeft_(g_Data.ballCount), self_(std::make_shared<Scene_Game*>(this)) {}
 
 Scene_Game::~Scene_Game() = default;
 
@@ -208,8 +209,8 @@ void Scene_Game::addGoal() {
     addStaticBox(*this, kTopWallSize, {0, 0}, {0, kTopWallY}, kBouncy, kCatWall, kCatBall, 0,
                  kTagTopWallLeft)
         ->setScaleX(left / kFieldWidth);
-    addStaticBox(*this, kTopWallSize, {1, 0}, {kFieldWidth, kTopWallY}, kBouncy, kCatWall,
-                 kCatBall, 0, kTagTopWallRight)
+    addStaticBox(*this, kTopWallSize, {1, 0}, {kFieldWidth, kTopWallY}, kBouncy, kCatWall, kCatBall,
+                 0, kTagTopWallRight)
         ->setScaleX((kFieldWidth - right) / kFieldWidth);
     addStaticBox(*this, kPostSize, {0, 0}, {left - kPostSize.width, kPostY}, kGoalFrame, kCatWall,
                  kCatBall, 0, kTagLeftPost);
@@ -218,8 +219,8 @@ void Scene_Game::addGoal() {
     addStaticBox(*this, kPostSize, {0, 0}, {right, kPostY}, kGoalFrame, kCatWall, kCatBall, 0,
                  kTagRightPost);
 
-    addStaticBox(*this, kGoalSensorSize, {0.5f, 0}, {goalX_, kGoalSensorY}, kBouncy,
-                 kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
+    addStaticBox(*this, kGoalSensorSize, {0.5f, 0}, {goalX_, kGoalSensorY}, kBouncy, kCatGoalSensor,
+                 0, kCatBall, kTagGoalSensor);
 
     if (auto picture = engine::Sprite::createWithSpriteFrameName(kFrameGoal)) {
         picture->setAnchorPoint({0.5f, 0});
@@ -238,8 +239,7 @@ void Scene_Game::addScoreBoard() {
     addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize, kBestScorePos, kZField,
              kTagBestScoreLabel)
         ->setColor(kBlack);
-    addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField,
-             kTagScoreLabel);
+    addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField, kTagScoreLabel);
     addLabel(*shown, g_TEXT.Get_Text(kTextGoalCaption), kCaptionSize, kCaptionPos, kZField,
              engine::Node::kNoTag);
 }
@@ -255,8 +255,7 @@ void Scene_Game::runBanner(const char* text, bool endsMatch) {
         engine::RemoveSelf::create()));
 
     auto band = engine::Sprite::create();
-    band->setTextureRect(
-        {0, 0, kFieldWidth, kBandHeightFactor * banner->contentSize().height});
+    band->setTextureRect({0, 0, kFieldWidth, kBandHeightFactor * banner->contentSize().height});
     band->setPosition(kBandPos);
     band->setOpacity(kBandOpacity);
     band->setColor(kBlack);

@@ -75,7 +75,8 @@ void Scene_Game::onTouchEnded(const engine::Touch& touch) {
             engine::RepeatForever::create(engine::RotateBy::create(kBallSpinTime, kBallSpin)));
         ball->runAction(engine::Sequence::create(
             engine::DelayTime::create(static_cast<float>(k * kShotInterval)),
-            engine::FadeIn::create(0), engine::CallFunc::create([this, ball] { shootBall(ball); })));
+            engine::FadeIn::create(0),
+            engine::CallFunc::create([this, ball] { shootBall(ball); })));
         ++k;
     }
     ballsInPlay_ = true;

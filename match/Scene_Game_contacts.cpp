@@ -53,13 +53,13 @@ bool Scene_Game::onContactBegin(engine::PhysicsContact& contact) {
                 goalScored_ = true;
                 ++g_Data.score;
                 if (engine::Node* board = getChildByTag(kTagScoreBoard))
-                    if (auto* label = dynamic_cast<engine::Label*>(
-                            board->getChildByTag(kTagScoreLabel)))
+                    if (auto* label =
+                            dynamic_cast<engine::Label*>(board->getChildByTag(kTagScoreLabel)))
                         label->setString(std::to_string(g_Data.score));
                 ++g_Data.totalGoals;
                 ball->setActive(false);
-                ball->runAction(engine::Sequence::create(
-                    engine::DelayTime::create(kScoredBallLife), engine::RemoveSelf::create()));
+                ball->runAction(engine::Sequence::create(engine::DelayTime::create(kScoredBallLife),
+                                                         engine::RemoveSelf::create()));
                 if (engine::Node* picture = getChildByTag(kTagGoalPicture)) {
                     picture->setScale(kGoalBumpScale);
                     picture->runAction(engine::ScaleTo::create(kGoalBumpTime, kGoalPictureScale));

@@ -14,12 +14,12 @@ using engine::Vec2;
 void Scene_Game::fCreateGoalEff() {
     SoundEffect::play(kSoundCrowdGoal);
     goalSoundPlay_ = true;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kGoalSoundWindow),
-        engine::CallFunc::create([this] { setGoalSoundPlaytoFalse(); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kGoalSoundWindow),
+                                 engine::CallFunc::create([this] { setGoalSoundPlaytoFalse(); })));
 
-    auto banner = engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextGoal), "",
-                                                      kGoalBannerSize);
+    auto banner =
+        engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextGoal), "", kGoalBannerSize);
     banner->setPosition(kGoalBannerStart);
     const float bannerHeight = banner->contentSize().height;
     banner->runAction(engine::Sequence::create(
@@ -29,22 +29,20 @@ void Scene_Game::fCreateGoalEff() {
         engine::MoveBy::create(kGoalBannerSlide, kGoalBannerStep), engine::RemoveSelf::create()));
     addChild(std::move(banner), kZBanner);
 
-    auto subLine = engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextTitleLine), "",
-                                                       kGoalSubLineSize);
+    auto subLine =
+        engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextTitleLine), "", kGoalSubLineSize);
     subLine->setPosition(kGoalSubLinePos);
     const float subLineHeight = subLine->contentSize().height;
     subLine->setScale(0);
     subLine->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kGoalSubLineWait),
-        engine::ScaleTo::create(kGoalSubLineGrow, 1), engine::DelayTime::create(kGoalSubLineHold),
-        engine::RemoveSelf::create()));
+        engine::DelayTime::create(kGoalSubLineWait), engine::ScaleTo::create(kGoalSubLineGrow, 1),
+        engine::DelayTime::create(kGoalSubLineHold), engine::RemoveSelf::create()));
     addChild(std::move(subLine), kZBanner);
 
     auto band = engine::Sprite::create();
-    band->setTextureRect(
-        {0, 0, kFieldWidth,
-         static_cast<float>((static_cast<double>(bannerHeight) + subLineHeight) *
-                            kGoalBandHeightFactor)});
+    band->setTextureRect({0, 0, kFieldWidth,
+                          static_cast<float>((static_cast<double>(bannerHeight) + subLineHeight) *
+                                             kGoalBandHeightFactor)});
     band->setPosition(kGoalBandPos);
     band->setColor(kBlack);
     band->setOpacity(kBandOpacity);
@@ -92,8 +90,7 @@ void Scene_Game::fCreateBlockParticle(engine::Node* at) {
 }
 
 void Scene_Game::fCreateBlockParticleSml(engine::Node* at) {
-    fCreateBurst(at, kSmallBurst.particles, kSmallBurst.side, kSmallBurst.spread,
-                 kSmallBurst.time);
+    fCreateBurst(at, kSmallBurst.particles, kSmallBurst.side, kSmallBurst.spread, kSmallBurst.time);
 }
 
 void Scene_Game::fCreateGhostDownBall(Vec2 from) {

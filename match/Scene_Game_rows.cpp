@@ -33,8 +33,8 @@ StageBoard boardOf(int stage) {
     if (stage >= kLastTableStage)
         return {kLateNormalBlocks, stage, kLateItems, kLateGrayBlocks, kLateGlueBlocks, true};
     const t_StageInfo& row = g_Data.stageTable[static_cast<size_t>(stage)];
-    return {row.normalBlocks, row.blockHP, row.ballItems, row.grayBlocks, row.glueBlocks,
-            row.rowOnDescent};
+    return {row.normalBlocks, row.blockHP,    row.ballItems,
+            row.grayBlocks,   row.glueBlocks, row.rowOnDescent};
 }
 
 void popIn(engine::Node* node, double delay) {
@@ -51,10 +51,11 @@ void popIn(engine::Node* node, double delay) {
 
 BlockSprite* Scene_Game::placeFieldObject(int hitPoints, Vec2 position) {
     const bool item = hitPoints == kHitPointsItem;
-    std::unique_ptr<BlockSprite> object = item                          ? BlockSprite::createBallBS()
-                                          : hitPoints == kHitPointsGray ? BlockSprite::createGrayBS()
-                                          : hitPoints == kHitPointsGlue ? BlockSprite::createGlueBS()
-                                                                        : BlockSprite::createBS();
+    std::unique_ptr<BlockSprite> object =
+        item                          ? BlockSprite::createBallBS()
+        : hitPoints == kHitPointsGray ? BlockSprite::createGrayBS()
+        : hitPoints == kHitPointsGlue ? BlockSprite::createGlueBS()
+                                      : BlockSprite::createBS();
     if (!object) return nullptr;
     object->setHP(hitPoints);
     if (item) {
@@ -89,7 +90,8 @@ void Scene_Game::blockDraw() {
     const int stage = g_Data.stage;
     StageBoard b = boardOf(stage);
     b.items += g_Data.ballItemCount;
-    if (b.normal + b.gray + b.glue + b.items > kCells) b.items = kCells - (b.normal + b.gray + b.glue);
+    if (b.normal + b.gray + b.glue + b.items > kCells)
+        b.items = kCells - (b.normal + b.gray + b.glue);
     g_Data.ballItemCount = b.items;
 
     // Column first, then row; a taken cell is drawn again whole.

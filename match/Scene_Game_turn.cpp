@@ -119,8 +119,7 @@ void Scene_Game::ballReset() {
         StoredSettings::setHighScore(g_Data.bestScore);
         submitBestScoreJNI(g_Data.bestScore);
         if (engine::Node* board = getChildByTag(kTagScoreBoard))
-            if (auto* best =
-                    dynamic_cast<engine::Label*>(board->getChildByTag(kTagBestScoreLabel)))
+            if (auto* best = dynamic_cast<engine::Label*>(board->getChildByTag(kTagBestScoreLabel)))
                 best->setString(bestScoreText(g_Data.bestScore));
     }
     StoredSettings::setTotalGoals(g_Data.totalGoals);

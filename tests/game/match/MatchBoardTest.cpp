@@ -77,12 +77,14 @@ TEST(MatchBoards, AFreshBoardFollowsTheStage) {
         EXPECT_TRUE(got.grayAndGlueOnTop);
         EXPECT_TRUE(got.onCells);
         EXPECT_EQ(got.cells.size(), static_cast<size_t>(c.normal + c.gray + c.glue + c.items));
-        const engine::Color3B tint = kBlockPalette[static_cast<size_t>(std::min(c.hitPoints, 60) - 1)];
+        const engine::Color3B tint =
+            kBlockPalette[static_cast<size_t>(std::min(c.hitPoints, 60) - 1)];
         for (BlockSprite* b : m.blocks()) {
             engine::Node* face = b->getChildByTag(kTagBlockFace);
             if (b->getHP() >= 1) {
                 EXPECT_EQ(face->color(), tint);
-                EXPECT_EQ(m.labelText(b->getChildByTag(kTagBlockLabel)), std::to_string(c.hitPoints));
+                EXPECT_EQ(m.labelText(b->getChildByTag(kTagBlockLabel)),
+                          std::to_string(c.hitPoints));
             } else {
                 EXPECT_EQ(face->color(), engine::Color3B::white());
             }
@@ -110,7 +112,7 @@ TEST(MatchBoards, UncollectedItemsComeBackUpToTheThirtyCellCap) {
         {8, 2, 3},     // 1 of the stage + 2 carried
         {24, 20, 10},  // 15 + 3 + 2 blocks leave room for 10
         {30, 9, 10},
-        {1, 25, 26},   // 4 blocks: 26 items fill the board
+        {1, 25, 26},  // 4 blocks: 26 items fill the board
     };
     MatchFixture m;
     for (const Case& c : cases) {
@@ -229,8 +231,8 @@ TEST(MatchBoards, BoardsPastTheThresholdsReportTheStageAchievements) {
         int stage;
         std::vector<int> reported;
     };
-    const Case cases[] = {{9, {}}, {10, {0}}, {11, {0}}, {50, {0, 1}}, {100, {0, 1, 2}},
-                          {200, {0, 1, 2, 3}}};
+    const Case cases[] = {{9, {}},      {10, {0}},        {11, {0}},
+                          {50, {0, 1}}, {100, {0, 1, 2}}, {200, {0, 1, 2, 3}}};
     MatchFixture m;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);

@@ -22,9 +22,9 @@
 #include "match/MatchConstants.h"
 #include "match/Scene_Game.h"
 #include "state/GameData.h"
-#include "text/GAME_INFO_TEXT.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestEngine.h"
+#include "text/GAME_INFO_TEXT.h"
 
 namespace match_test {
 
@@ -41,9 +41,8 @@ class MatchFixture {
         engine_->audio().setPlayObserver([this](const std::string& f) {
             sounds.push_back({engine_->frameIndex(), f});
         });
-        engine_->store().setWriteObserver([this](const std::string& k, const std::string& v) {
-            writes.emplace_back(k, v);
-        });
+        engine_->store().setWriteObserver(
+            [this](const std::string& k, const std::string& v) { writes.emplace_back(k, v); });
         engine::JniSupport::setHostCallObserver(
             [this](const std::string& op, const std::vector<engine::JniSupport::HostArg>& args) {
                 hostCalls.emplace_back(op, args);

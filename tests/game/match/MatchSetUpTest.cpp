@@ -39,8 +39,8 @@ TEST(MatchSetUp, ANewMatchShowsTheCentredGoalTheFirstBallAndTheStageOneBoard) {
         float restitution;
     };
     const Piece pieces[] = {
-        {kTagTopWallLeft, 0, 600, 175, 650, 1},   {kTagTopWallRight, 305, 600, 480, 650, 1},
-        {kTagLeftPost, 125, 605, 175, 665, 0.1f}, {kTagGoalBack, 175, 660, 305, 710, 0.1f},
+        {kTagTopWallLeft, 0, 600, 175, 650, 1},    {kTagTopWallRight, 305, 600, 480, 650, 1},
+        {kTagLeftPost, 125, 605, 175, 665, 0.1f},  {kTagGoalBack, 175, 660, 305, 710, 0.1f},
         {kTagRightPost, 305, 605, 355, 665, 0.1f}, {kTagGoalSensor, 175, 613, 305, 658, 1},
     };
     for (const Piece& p : pieces) {
