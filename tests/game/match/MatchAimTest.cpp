@@ -21,13 +21,11 @@ TEST(MatchAim, TheGuidePointsAtTheFingerAboveTheLowestAimLine) {
         float x, y, degrees;
     };
     const Case cases[] = {
-        {0, 0, 172.87f},     // the flattest shot to the left
-        {480, 0, 7.125f},    // and to the right
-        {0, 160, 172.87f},   // on the line itself
-        {240, 500, 90},      // straight up
-        {240, 10, 90},
-        {40, 330, 135},
-        {440, 330, 45},
+        {0, 0, 172.87f},    // the flattest shot to the left
+        {480, 0, 7.125f},   // and to the right
+        {0, 160, 172.87f},  // on the line itself
+        {240, 500, 90},     // straight up
+        {240, 10, 90},     {40, 330, 135}, {440, 330, 45},
     };
     MatchFixture m;
     for (const Case& c : cases) {
