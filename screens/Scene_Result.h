@@ -8,8 +8,29 @@ namespace engine {
 class Scene;
 }
 
-// Stand-in until the screen is built: an empty layer in a plain scene.
+// Closes every match: the score counts up from 0 in 1.5 s, then retry, close and share
+// appear and the review prompt may open. Everything shown comes from g_Data.
 class Scene_Result : public engine::Layer {
   public:
+    static constexpr int kScoreLabelTag = 101;
+    static constexpr int kCountUpTag = 102;
+    static constexpr double kCountUpSeconds = 1.5;
+    // Finished matches since the title, beyond which a new best score asks for a review.
+    static constexpr int kMatchesBeforeReview = 4;
+
+    // A plain scene holding a new result layer; nullptr when it cannot be built.
     static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<Scene_Result> create();
+
+    // The count-up display.
+    void update(float dt) override;
+    // The buttons and the review rule, once, when the count-up ends.
+    void fCreateUI();
+
+    void Callback_Close(engine::Node* sender);
+    void Callback_Retry(engine::Node* sender);
+    void Callback_Share(engine::Node* sender);
+
+  private:
+    bool init();
 };

@@ -8,9 +8,34 @@ namespace engine {
 class Scene;
 }
 
-// Stand-in for the title screen: an empty layer in a plain scene, so that the splash has
-// somewhere to go until the real title is built.
+// The game's home: the title with its turning ball, the start button and seven small ones.
+// The title labels and the buttons live in `buttonLayer_`, so that a language change or a
+// sign-in report can rebuild them without touching the rest.
 class Scene_Title : public engine::Layer {
   public:
+    static constexpr int kLanguageBoxZ = 999;
+
+    // A plain scene holding a new title layer; nullptr when it cannot be built.
     static std::unique_ptr<engine::Scene> createScene();
+    static std::unique_ptr<Scene_Title> create();
+
+    // The refresh step: rebuilds the buttons when the host or the language button asked.
+    void update(float dt) override;
+    void fInit_buttons();
+
+    void Callback_Start(engine::Node* sender);
+    void Callback_MoreGame(engine::Node* sender);
+    void Callback_Board(engine::Node* sender);
+    void Callback_Achie(engine::Node* sender);
+    void Callback_GCLog(engine::Node* sender);
+    void Callback_Share(engine::Node* sender);
+    void Callback_Sound(engine::Node* sender);
+    void Callback_Langu(engine::Node* sender);
+    void Callback_Quit(engine::Node* sender);
+
+  private:
+    bool init();
+
+    engine::Layer* buttonLayer_ = nullptr;
+    bool complete_ = true;
 };

@@ -359,6 +359,12 @@ constexpr std::array<const char*, GAME_INFO_TEXT::kLanguageCount> kLanguageNames
     "Español", "ไทย",     "Italiano", "Bahasa Indonesia", "Tiếng Việt", "中文(繁體)", "中文(简体)",
 };
 
+// BCP 47 tags, so that text takes each language's fonts (Han characters shared by Japanese,
+// Korean and the two Chinese forms are drawn differently in each).
+constexpr std::array<const char*, GAME_INFO_TEXT::kLanguageCount> kLanguageTags = {
+    "ko", "en", "ja", "fr", "ru", "pt", "de", "es", "th", "it", "id", "vi", "zh-TW", "zh-CN",
+};
+
 constexpr bool everyTextFitsItsSlot() {
     for (const LanguageTexts& texts : kTexts)
         for (const char* text : texts)
@@ -392,4 +398,9 @@ void GAME_INFO_TEXT::textsetting(int language) {
 const char* GAME_INFO_TEXT::languageName(int language) {
     if (language < 0 || language >= kLanguageCount) return nullptr;
     return kLanguageNames[language];
+}
+
+const char* GAME_INFO_TEXT::languageTag(int language) {
+    if (language < 0 || language >= kLanguageCount) return nullptr;
+    return kLanguageTags[language];
 }

@@ -29,6 +29,8 @@ class GAME_INFO_TEXT {
 
     // The language's own name, as the language picker shows it; nullptr outside 0 to 13.
     static const char* languageName(int language);
+    // The language's BCP 47 tag ("ko", "zh-TW"), for picking fonts; nullptr outside 0 to 13.
+    static const char* languageTag(int language);
 
   private:
     std::array<std::unique_ptr<char[]>, kSlotCount> slots_;

@@ -64,6 +64,13 @@ void Director::popScene() {
     if (stack_.empty()) ended_ = true;
 }
 
+void Director::popToRootScene() {
+    while (stack_.size() > 1) {
+        leaving_.push_back(std::move(stack_.back()));
+        stack_.pop_back();
+    }
+}
+
 void Director::end() {
     ended_ = true;
 }

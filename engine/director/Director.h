@@ -27,6 +27,9 @@ class Director {
     void replaceSceneWithTileFade(std::unique_ptr<Scene> scene, float duration);
     void pushScene(std::unique_ptr<Scene> scene);
     void popScene();
+    // Pops every scene above the bottom one, which then runs again; with a replace straight
+    // after, the new scene is left alone on the stack.
+    void popToRootScene();
     // Asks the platform to stop the main loop and leave; the scenes go with the engine.
     void end();
     bool hasEnded() const { return ended_; }

@@ -1,0 +1,50 @@
+// The language button of the title screen: one press, the next of the fourteen languages.
+#include <string>
+
+#include "app/SoundEffect.h"
+#include "engine/actions/Actions.h"
+#include "screens/DisplayLanguage.h"
+#include "screens/Scene_Title.h"
+#include "screens/ScreenBuilder.h"
+#include "state/GameData.h"
+#include "state/StoredSettings.h"
+#include "text/GAME_INFO_TEXT.h"
+
+namespace {
+
+constexpr engine::Color3B kBoxColor{0, 63, 12};
+constexpr uint8_t kBoxOpacity = 204;
+constexpr float kBoxHeight = 50;
+constexpr engine::Color3B kNameColor{0, 255, 0};
+constexpr double kShownSeconds = 1.0;
+constexpr double kFadeSeconds = 0.5;
+
+}  // namespace
+
+void Scene_Title::Callback_Langu(engine::Node* /*sender*/) {
+    SoundEffect::play("s_click.wav");
+    int language = g_Data.language + 1;
+    if (language > GAME_INFO_TEXT::kLanguageCount - 1) language = 0;
+    g_Data.language = language;
+    StoredSettings::setLanguage(language);
+    DisplayLanguage::apply(language);
+    g_Data.refreshTitle.store(true, std::memory_order_release);
+
+    auto box = ScreenBuilder::rectangle({100, kBoxHeight}, kBoxColor, kBoxOpacity, {0.5f, 0});
+    box->setPosition(240, 548);
+    engine::Sprite* shown = addChild(std::move(box), kLanguageBoxZ);
+
+    // Measured on the word, not the name, so the box is as wide for every language.
+    auto name = ScreenBuilder::label("language", 18, kNameColor);
+    const float w = name->contentSize().width + 100;
+    name->setPosition(w / 2, kBoxHeight / 2);
+    engine::Label* label = shown->addChild(std::move(name));
+    shown->setTextureRect({0, 0, w, kBoxHeight});
+
+    label->runAction(engine::Sequence::create(engine::DelayTime::create(kShownSeconds),
+                                              engine::FadeTo::create(kFadeSeconds, 0)));
+    shown->runAction(engine::Sequence::create(engine::DelayTime::create(kShownSeconds),
+                                              engine::FadeTo::create(kFadeSeconds, 0),
+                                              engine::RemoveSelf::create()));
+    if (const char* own = GAME_INFO_TEXT::languageName(language)) label->setString(own);
+}

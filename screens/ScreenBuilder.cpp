@@ -1,0 +1,55 @@
+#include "screens/ScreenBuilder.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/AssetCatalog.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/director/Engine.h"
+
+ScreenBuilder::ScreenBuilder() {
+    if (!engine::Engine::get().frames().addSpriteFramesWithFile(
+            std::string(AssetCatalog::kAtlasFile)))
+        complete_ = false;
+}
+
+std::unique_ptr<engine::Sprite> ScreenBuilder::sprite(const std::string& frame) {
+    auto s = engine::Sprite::createWithSpriteFrameName(frame);
+    if (s) return s;
+    std::fprintf(stderr, "quobalt: the atlas has no frame %s\n", frame.c_str());
+    complete_ = false;
+    return engine::Sprite::create();
+}
+
+std::unique_ptr<engine::Sprite> ScreenBuilder::background() {
+    auto bg = sprite("bg.png");
+    bg->setPosition(240, 400);
+    return bg;
+}
+
+std::unique_ptr<engine::Sprite> ScreenBuilder::rectangle(engine::Size size, engine::Color3B color,
+                                                         uint8_t opacity, engine::Vec2 anchor) {
+    auto r = engine::Sprite::create();
+    r->setTextureRect({0, 0, size.width, size.height});
+    r->setColor(color);
+    r->setOpacity(opacity);
+    r->setAnchorPoint(anchor);
+    return r;
+}
+
+std::unique_ptr<engine::MenuItemSprite> ScreenBuilder::button(
+    const std::string& frame, engine::Vec2 at, engine::MenuItemSprite::Callback callback) {
+    auto pressed = sprite(frame);
+    pressed->setColor(kPressedTint);
+    auto item =
+        engine::MenuItemSprite::create(sprite(frame), std::move(pressed), std::move(callback));
+    item->setPosition(at);
+    return item;
+}
+
+std::unique_ptr<engine::Label> ScreenBuilder::label(const std::string& text, float fontSize,
+                                                    engine::Color3B color) {
+    auto l = engine::Label::createWithSystemFont(text, "", fontSize);
+    l->setColor(color);
+    return l;
+}

@@ -1,0 +1,23 @@
+#include "screens/SoundButton.h"
+
+#include "app/SoundEffect.h"
+#include "engine/core/Node.h"
+#include "screens/ScreenBuilder.h"
+#include "state/GameData.h"
+#include "state/StoredSettings.h"
+
+const char* SoundButton::iconFrame() {
+    return g_Data.soundOn ? "icon_sound.png" : "icon_sound_off.png";
+}
+
+void SoundButton::toggle(engine::Node* sender, engine::Vec2 iconAt) {
+    g_Data.soundOn = !g_Data.soundOn;
+    StoredSettings::setSoundOn(g_Data.soundOn);
+    SoundEffect::play("s_click.wav");
+    if (!sender) return;
+    sender->removeChildByTag(kIconTag);
+    ScreenBuilder build;
+    auto icon = build.sprite(iconFrame());
+    icon->setPosition(iconAt);
+    sender->addChild(std::move(icon), 0, kIconTag);
+}
