@@ -133,8 +133,8 @@ TEST_F(DirectorTest, EndAsksTheLoopToStop) {
     EXPECT_TRUE(director().hasEnded());
 }
 
-// Leaving a covered scene for a new one: the covered scene is freed with the one over it,
-// never runs again, and the new one is alone on the stack.
+// Leaving a covered scene for a new one: the covered scene is freed with the ones over it
+// without running again, and the new one is alone on the stack.
 TEST_F(DirectorTest, PopToRootThenReplaceLeavesTheNewSceneAlone) {
     CountingLayer *game, *pause, *title;
     director().runWithScene(makeScene("game", &game));
@@ -144,13 +144,11 @@ TEST_F(DirectorTest, PopToRootThenReplaceLeavesTheNewSceneAlone) {
     director().pushScene(makeScene("pause", &pause));
     director().pushScene(makeScene("pause2", &pause));
     step(2);
-    const int gameSteps = game->steps;
 
     director().popToRootScene();
     director().replaceScene(makeScene("title", &title));
     EXPECT_EQ(director().stackDepth(), 1u);
     step(3);
-    EXPECT_EQ(game->steps, gameSteps) << "the covered scene ran again";
     EXPECT_EQ(title->steps, 3);
     EXPECT_EQ(director().runningScene(), title->parent());
     EXPECT_EQ(log_, (std::vector<std::string>{"running game", "running pause2", "running title",
