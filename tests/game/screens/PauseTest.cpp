@@ -18,10 +18,10 @@ using Log = std::vector<std::string>;
 
 namespace {
 
+constexpr Vec2 kPauseButton{50, 50};
 constexpr Vec2 kSound{240, 480}, kExit{240, 400}, kContinue{240, 320}, kClose{380, 550};
 
-// From the title into a match, then the pause screen over it, as the match's pause button
-// does it.
+// From the title into a match, then its pause button.
 class Pause : public ScreenFixture {
   protected:
     void SetUp() override {
@@ -29,15 +29,14 @@ class Pause : public ScreenFixture {
         tap({240, 255});
         ASSERT_EQ(running(), "Scene_Game");
         match_ = engine_->director().runningScene();
-        // What the match does on creation, until the stand-in match is replaced.
-        engine_->events().removeAll();
         pauseTheMatch();
     }
     void pauseTheMatch() {
-        engine_->director().pushScene(Scene_Pause::createScene());
-        step();
-        ASSERT_EQ(running(), "Scene_Pause");
         takeLog();
+        tap(kPauseButton);
+        ASSERT_EQ(running(), "Scene_Pause");
+        const Log clicked{"sound s_click.wav", "scene Scene_Pause"}, silent{"scene Scene_Pause"};
+        EXPECT_EQ(takeLog(), g_Data.soundOn ? clicked : silent);
     }
     engine::Scene* match_ = nullptr;
 };
@@ -132,7 +131,6 @@ TEST_F(Pause, ExitClicksAndLeavesTheMatchForTheTitleAlone) {
         tap({240, 255});
         ASSERT_EQ(running(), "Scene_Game");
         EXPECT_EQ(depth(), 1u);
-        engine_->events().removeAll();
         pauseTheMatch();
         EXPECT_EQ(depth(), 2u);
     }

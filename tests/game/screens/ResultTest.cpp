@@ -160,7 +160,7 @@ TEST_F(Result, RetryReplacesWithANewMatchSilentlyAndCloseClicksBackToTheTitle) {
                               "host openShareScoreJNI 5"}));
     EXPECT_EQ(running(), "Scene_Result");
     tap(kRetry);
-    EXPECT_EQ(takeLog(), (Log{"scene Scene_Game"}));
+    EXPECT_EQ(takeLog(), (Log{"sound s_kickoff.wav", "scene Scene_Game"}));
     EXPECT_EQ(depth(), 1u);
 
     finishMatch(6, 9, false);

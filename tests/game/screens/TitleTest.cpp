@@ -141,7 +141,7 @@ TEST_F(Title, StartReplacesTheTitleWithANewMatchWithoutAClick) {
     tap(kStart);
     EXPECT_EQ(running(), "Scene_Game");
     EXPECT_EQ(depth(), 1u);
-    EXPECT_EQ(takeLog(), (Log{"scene Scene_Game"}));
+    EXPECT_EQ(takeLog(), (Log{"sound s_kickoff.wav", "scene Scene_Game"}));
 }
 
 // Each click comes before the host call it leads to; the title stays.
