@@ -19,9 +19,15 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark program, each writing its figures as JSON into build-bench/results/;
+# BENCH_ARGS goes to each (say --benchmark_repetitions=5 on a busy machine).
 bench: deps
 	@scripts/build build-bench -DCMAKE_BUILD_TYPE=Release
-	@for b in build-bench/bench/bench_*; do $$b; done
+	@mkdir -p build-bench/results
+	@set -e; for b in build-bench/bench/*/bench_*; do \
+	    [ -x "$$b" ] || continue; n=$$(basename "$$b"); echo "== $$n"; \
+	    "$$b" --benchmark_out=build-bench/results/$$n.json --benchmark_out_format=json $(BENCH_ARGS); \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
