@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/sdl/AlphaBleed.h"
+
 namespace engine {
 
 namespace {
@@ -26,33 +28,6 @@ class SdlTexture : public Texture {
     SDL_Texture* texture_;
     int w_, h_;
 };
-
-// Straight alpha is filtered as it is, so a fully transparent texel next to an opaque one
-// would pull its black into the edge. Giving transparent texels their neighbours' colour
-// keeps edges clean without changing what any visible texel shows.
-Image bleedIntoTransparent(const Image& source) {
-    Image out = source;
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) {
-            if (source.pixel(x, y)[3] != 0) continue;
-            int sum[3] = {0, 0, 0}, n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= source.width || ny >= source.height) continue;
-                    const uint8_t* p = source.pixel(nx, ny);
-                    if (p[3] == 0) continue;
-                    for (int c = 0; c < 3; ++c) sum[c] += p[c];
-                    ++n;
-                }
-            }
-            if (n == 0) continue;
-            uint8_t* d = out.pixel(x, y);
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(sum[c] / n);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -103,8 +78,9 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     }
     // A new texture may sit where a freed one was, with other content under the same handle.
     mustSend_ = true;
-    Image bled = bleedIntoTransparent(image);
-    SDL_UpdateTexture(t, nullptr, bled.rgba.data(), image.width * 4);
+    // Most images need no bleeding (a label is white throughout): upload those as they are.
+    std::optional<Image> bled = bleedIntoTransparent(image);
+    SDL_UpdateTexture(t, nullptr, (bled ? *bled : image).rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return std::make_shared<SdlTexture>(renderer_, t, image.width, image.height);
@@ -148,7 +124,10 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
         v.tex_coord = texCorners[i];
         batch.vertices.push_back(v);
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+    // Split along the bottom-right to top-left diagonal: SDL's software renderer recognises
+    // that pair of triangles as a rectangle and draws an upright one as a plain copy or
+    // fill, several times faster than two triangles. Other renderers draw it the same.
+    for (int i : {0, 1, 3, 1, 2, 3}) batch.indices.push_back(base + i);
 }
 
 void SdlRenderer::send(const Frame& frame) {
