@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <set>
 #include <string_view>
 
 namespace engine {
@@ -16,6 +17,9 @@ std::optional<T> parseInteger(std::string_view text) {
     return v;
 }
 
+// Larger than any screen made, and within what SDL and GL accept for a window.
+constexpr int kMaxWindowSide = 16384;
+
 // "540x1170": two positive integers.
 bool parseWindowSize(std::string_view text, int& w, int& h) {
     size_t x = text.find('x');
@@ -23,6 +27,7 @@ bool parseWindowSize(std::string_view text, int& w, int& h) {
     auto pw = parseInteger<int>(text.substr(0, x));
     auto ph = parseInteger<int>(text.substr(x + 1));
     if (!pw || !ph || *pw <= 0 || *ph <= 0) return false;
+    if (*pw > kMaxWindowSide || *ph > kMaxWindowSide) return false;
     w = *pw;
     h = *ph;
     return true;
@@ -39,7 +44,7 @@ const char* CommandLine::usage() {
            "                   machine goes, each exactly 1/60 s of game time\n"
            "  --data-dir DIR   keep the settings in DIR (headless default: in memory)\n"
            "  --seed N         seed the block generator and the engine's random generator\n"
-           "  --window WxH     the window's size in pixels\n"
+           "  --window WxH     the window's size in pixels, each side at most 16384\n"
            "  --fullscreen     use the whole screen\n"
            "  --script FILE    apply the replay script's commands at their frames\n"
            "  --record FILE    write this session's input as a replay script\n"
@@ -56,6 +61,7 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         r.error = std::move(message);
         return r;
     };
+    std::set<std::string_view> seen;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto takesValue = arg == "--data-dir" || arg == "--seed" || arg == "--window" ||
@@ -65,6 +71,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
             r.outcome = Outcome::Help;
             return r;
         }
+        const bool known = takesValue || arg == "--headless" || arg == "--fullscreen";
+        // A second value would silently win over the first: say which one is meant.
+        if (known && !seen.insert(arg).second)
+            return fail("option " + std::string(arg) + " is given twice");
         if (arg == "--headless") {
             o.headless = true;
             continue;
@@ -77,6 +87,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         if (i + 1 >= argc) return fail("option " + std::string(arg) + " expects a value");
         std::string_view value = argv[++i];
         if (value.empty()) return fail("option " + std::string(arg) + " expects a value");
+        // `--trace --headless` means a forgotten value, not a file named "--headless".
+        if (value.substr(0, 2) == "--" || value == "-h")
+            return fail("option " + std::string(arg) + " expects a value, not the option '" +
+                        std::string(value) + "'");
         if (arg == "--data-dir") {
             o.dataDir = value;
         } else if (arg == "--seed") {
@@ -88,8 +102,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         } else if (arg == "--window") {
             int w = 0, h = 0;
             if (!parseWindowSize(value, w, h))
-                return fail("--window expects WIDTHxHEIGHT in pixels, not '" + std::string(value) +
-                            "'");
+                return fail("--window expects WIDTHxHEIGHT in pixels, each from 1 to " +
+                            std::to_string(kMaxWindowSide) + ", not '" + std::string(value) + "'");
             o.windowWidth = w;
             o.windowHeight = h;
         } else if (arg == "--script") {

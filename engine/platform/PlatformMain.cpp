@@ -1,5 +1,8 @@
 #include "engine/platform/PlatformMain.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/director/Engine.h"
 #include "engine/platform/CommandLine.h"
@@ -30,6 +35,75 @@ int badInput(const std::string& message) {
 uint64_t seedFromTime() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+// What a path names, as far as can be told before anything is written: the file itself when
+// it exists (so another spelling, a symbolic or a hard link is the same), else its place.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string place;
+
+    explicit FileIdentity(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            exists = true;
+            device = st.st_dev;
+            inode = st.st_ino;
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+        std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
+        place = ec ? whole.string() : p.string();
+    }
+    bool operator==(const FileIdentity& o) const {
+        if (exists != o.exists) return false;
+        return exists ? device == o.device && inode == o.inode : place == o.place;
+    }
+};
+
+// Two options naming one file would have the run overwrite its own input or output.
+std::string sameFileError(const PlatformOptions& o) {
+    // What each option is called in a message, and the file it names.
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!o.dataDir.empty())
+        files.emplace_back("the settings file in --data-dir " + o.dataDir, o.dataDir + "/settings");
+    if (!o.scriptFile.empty()) files.emplace_back("--script " + o.scriptFile, o.scriptFile);
+    if (!o.traceFile.empty()) files.emplace_back("--trace " + o.traceFile, o.traceFile);
+    if (!o.recordFile.empty()) files.emplace_back("--record " + o.recordFile, o.recordFile);
+    for (size_t i = 0; i < files.size(); ++i)
+        for (size_t j = i + 1; j < files.size(); ++j)
+            if (FileIdentity(files[i].second) == FileIdentity(files[j].second))
+                return files[j].first + ": the same file as " + files[i].first +
+                       "; each needs a file of its own";
+    return {};
+}
+
+// Whether the data folder is there or can be made, without making it yet: a later check
+// may still refuse the command line, and then nothing must be left behind.
+std::string dataDirError(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::absolute(dir, ec).lexically_normal();
+    if (ec) return dir + ": cannot use it as the data folder: " + ec.message();
+    if (fs::exists(p, ec)) {
+        if (fs::is_directory(p, ec)) return {};
+        return dir + ": cannot use it as the data folder: not a folder";
+    }
+    for (fs::path up = p.parent_path();; up = up.parent_path()) {
+        if (fs::exists(up, ec)) {
+            if (!fs::is_directory(up, ec))
+                return dir + ": cannot use it as the data folder: " + up.string() +
+                       " is not a folder";
+            if (::access(up.c_str(), W_OK | X_OK) != 0)
+                return dir + ": cannot use it as the data folder: cannot create it in " +
+                       up.string();
+            return {};
+        }
+        if (up == up.parent_path()) return {};
+    }
 }
 
 int runInWindow(const PlatformOptions& options, const AppRegistration& app, Trace* trace,
@@ -62,35 +136,45 @@ int platformMain(int argc, char** argv) {
 
 int runPlatform(PlatformOptions options, const AppRegistration& app,
                 HeadlessRunner::FrameHook hook) {
+    // Every check first; only then is anything created or written.
     std::optional<ReplayScript> script;
+    if (!options.scriptFile.empty() && !options.headless)
+        return badInput("--script runs only with --headless");
+    if (std::string clash = sameFileError(options); !clash.empty()) return badInput(clash);
     if (!options.scriptFile.empty()) {
-        if (!options.headless) return badInput("--script runs only with --headless");
         std::string error;
         script = ReplayScript::load(options.scriptFile, error);
         if (!script) return badInput(error);
     }
+    if (!options.dataDir.empty())
+        if (std::string why = dataDirError(options.dataDir); !why.empty()) return badInput(why);
     if (!options.seed) options.seed = script && script->seed() ? *script->seed() : seedFromTime();
-
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (ec || !std::filesystem::is_directory(options.dataDir))
-            return badInput(options.dataDir + ": cannot use it as the data folder: " +
-                            (ec ? ec.message() : std::string("not a folder")));
-    }
 
     std::string error;
     std::unique_ptr<Trace> trace;
-    if (!options.traceFile.empty() && !(trace = Trace::open(options.traceFile, app, error)))
-        return badInput(error);
     std::unique_ptr<Recorder> recorder;
-    if (!options.recordFile.empty() && !(recorder = Recorder::open(options.recordFile, error))) {
-        // Nothing ran, so nothing is left behind.
+    // Nothing ran, so nothing is left behind.
+    auto refuse = [&](const std::string& message) {
         if (trace) {
             trace.reset();
             std::remove(options.traceFile.c_str());
         }
-        return badInput(error);
+        if (recorder) {
+            recorder.reset();
+            std::remove(options.recordFile.c_str());
+        }
+        return badInput(message);
+    };
+    if (!options.traceFile.empty() && !(trace = Trace::open(options.traceFile, app, error)))
+        return refuse(error);
+    if (!options.recordFile.empty() && !(recorder = Recorder::open(options.recordFile, error)))
+        return refuse(error);
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(options.dataDir))
+            return refuse(options.dataDir + ": cannot use it as the data folder: " +
+                          (ec ? ec.message() : std::string("not a folder")));
     }
 
     AppRegistration registration = app;

@@ -1,12 +1,12 @@
 #include "engine/platform/ReplayScript.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string_view>
+#include <unordered_map>
+
+#include "engine/storage/RegularFile.h"
 
 namespace engine {
 
@@ -116,18 +116,29 @@ std::string formatFloat(float v) {
 }  // namespace
 
 std::optional<ReplayScript> ReplayScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script: " + std::strerror(errno);
-        return std::nullopt;
+    std::string text, why;
+    switch (RegularFile::read(path, kMaxBytes, text, why)) {
+        case RegularFile::Status::Ok:
+            return parse(text, path, error);
+        case RegularFile::Status::Missing:
+            error = path + ": cannot read the script: no such file";
+            break;
+        case RegularFile::Status::Folder:
+            error = path + ": cannot read the script: it is a folder, not a file";
+            break;
+        case RegularFile::Status::NotRegular:
+            error =
+                path + ": cannot read the script: it is not a regular file (a pipe or a device)";
+            break;
+        case RegularFile::Status::TooLarge:
+            error = path + ": cannot read the script: it is larger than " +
+                    std::to_string(kMaxBytes >> 20) + " MiB, which no script is";
+            break;
+        case RegularFile::Status::Failed:
+            error = path + ": cannot read the script: " + why;
+            break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the script";
-        return std::nullopt;
-    }
-    return parse(text.str(), path, error);
+    return std::nullopt;
 }
 
 std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
@@ -137,6 +148,9 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
     int lastFrameLine = 0;
     bool sawCommand = false;
     bool sawEnd = false;
+    // Screenshot files by their normal form, with the line that named each: files are
+    // created afresh, so a second use of a name could only fail when the replay gets there.
+    std::unordered_map<std::string, int> shots;
     auto fail = [&](const std::string& message) {
         error = fileName + ":" + std::to_string(lineNo) + ": " + message;
         return std::nullopt;
@@ -168,6 +182,10 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
         if (!parseInteger(words[0], c.frame)) {
             return fail("expected a frame number, not '" + std::string(words[0]) + "'");
         }
+        if (c.frame > kLastFrame)
+            return fail("frame " + std::to_string(c.frame) +
+                        " is beyond the last frame a script may name, " +
+                        std::to_string(kLastFrame) + " (a day of play)");
         if (words.size() < 2) return fail("expected a command after the frame number");
         if (sawEnd) return fail("nothing may follow 'end'");
         if (!script.commands_.empty() && c.frame < script.commands_.back().frame) {
@@ -229,6 +247,11 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
                         "in front, no '..'), not '" +
                         std::string(args[0]) + "'");
                 c.file = args[0];
+                if (auto [it, fresh] = shots.try_emplace(
+                        std::filesystem::path(c.file).lexically_normal().string(), lineNo);
+                    !fresh)
+                    return fail("the screenshot '" + c.file + "' is already taken on line " +
+                                std::to_string(it->second) + "; each needs a file of its own");
                 break;
             default:
                 if (!args.empty()) return expected();

@@ -40,6 +40,13 @@ struct ScriptCommand {
 // line and what was expected, and nothing of a bad script runs.
 class ReplayScript {
   public:
+    // The last frame a script may name: a day of play at 60 frames a second. A script that
+    // names a later one is a mistake or a trap (it would run for ever), never a session.
+    static constexpr uint64_t kLastFrame = 5'184'000;
+    // No recording comes near this (a day of dragging a finger is about 150 MB); a larger
+    // file is refused before it is read.
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
+
     // nullopt and a message ("FILE:LINE: ...") in `error` when the file cannot be read or is
     // malformed.
     static std::optional<ReplayScript> load(const std::string& path, std::string& error);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/storage/RegularFile.h"
+
 namespace engine {
 
 namespace {
@@ -29,6 +31,11 @@ struct Value {
 };
 
 using Entries = std::map<std::string, Value, std::less<>>;
+
+// A real file holds a handful of entries, a few hundred bytes; anything near this is not one.
+constexpr size_t kMaxFileBytes = size_t{1} << 20;
+// Damaged copies kept beside the store; past this many the oldest ones are enough.
+constexpr int kMaxDamagedCopies = 1000;
 
 bool storableKey(std::string_view key) {
     return !key.empty() && key.find_first_of("=\n\r", 0) == std::string_view::npos &&
@@ -98,30 +105,23 @@ std::string serialise(const Entries& entries) {
     return out;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readFile(const std::string& path, std::string& text, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // A folder that is not there holds no file either; flush reports it if it matters.
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        error = std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return ReadResult::Failed;
+// Moves a damaged file aside to the first free `<path>.bad`, `<path>.bad.2`, ... without
+// ever replacing an earlier copy. Empty on success, else why not.
+std::string moveAside(const std::string& path, std::string& aside) {
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        aside = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return {};
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::strerror(errno);
+        // A file system without a no-replace rename: a link never replaces either.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return {};
         }
-        text.append(buffer, static_cast<size_t>(n));
+        if (errno != EEXIST) return std::strerror(errno);
     }
-    ::close(fd);
-    return ReadResult::Ok;
+    return "every name up to " + aside + " is taken";
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -150,6 +150,9 @@ struct KeyValueStore::Impl {
     bool dirty = false;
     bool failureReported = false;
     bool badKeyReported = false;
+    // The file there could not be read: it may hold the player's settings, so it is never
+    // replaced, and this session's settings stay in memory.
+    bool leaveFileAlone = false;
     std::function<void(const std::string&, const std::string&)> observer;
     std::function<void()> beforeReplace;
 
@@ -161,26 +164,49 @@ struct KeyValueStore::Impl {
 
 void KeyValueStore::Impl::load() {
     std::string text, error;
-    switch (readFile(path, text, error)) {
-        case ReadResult::Missing:
+    RegularFile::Id id;
+    std::string why;
+    switch (RegularFile::read(path, kMaxFileBytes, text, error, &id)) {
+        case RegularFile::Status::Missing:
             return;
-        case ReadResult::Ok:
+        case RegularFile::Status::Ok: {
             if (auto parsed = parse(text)) {
                 entries = std::move(*parsed);
                 return;
             }
-            error = "damaged";
+            // Kept aside rather than deleted: the player's settings may still be read from it
+            // by hand. Only the very file that was read and found damaged.
+            RegularFile::Id now;
+            std::string aside, moved;
+            if (!RegularFile::idOf(path, now) || !(now == id))
+                moved = "it was replaced while being read; left as it is";
+            else if (std::string failed = moveAside(path, aside); failed.empty())
+                moved = "moved to " + aside;
+            else
+                moved = "could not move it aside: " + failed;
+            std::fprintf(stderr, "settings store: %s: damaged; using defaults (%s)\n", path.c_str(),
+                         moved.c_str());
+            return;
+        }
+        case RegularFile::Status::Folder:
+            why = "a folder, not a file";
             break;
-        case ReadResult::Failed:
+        case RegularFile::Status::NotRegular:
+            why = "not a regular file (a pipe or a device)";
+            break;
+        case RegularFile::Status::TooLarge:
+            why = "larger than " + std::to_string(kMaxFileBytes >> 20) +
+                  " MiB, which no settings file is";
+            break;
+        case RegularFile::Status::Failed:
+            why = "cannot be read: " + error;
             break;
     }
-    // Kept aside rather than deleted: the player's settings may still be read from it by hand.
-    const std::string aside = path + ".bad";
-    std::string moved = ::rename(path.c_str(), aside.c_str()) == 0
-                            ? "moved to " + aside
-                            : "could not move it aside: " + std::string(std::strerror(errno));
-    std::fprintf(stderr, "settings store: %s: %s; using defaults (%s)\n", path.c_str(),
-                 error.c_str(), moved.c_str());
+    leaveFileAlone = true;
+    std::fprintf(stderr,
+                 "settings store: %s: %s; using defaults, leaving it as it is (settings stay in "
+                 "memory)\n",
+                 path.c_str(), why.c_str());
 }
 
 void KeyValueStore::Impl::set(const std::string& key, Value value) {
@@ -261,6 +287,7 @@ void KeyValueStore::setInt(const std::string& key, int value) {
 bool KeyValueStore::flush() {
     if (impl_->path.empty()) return true;
     if (!impl_->dirty) return true;
+    if (impl_->leaveFileAlone) return false;  // reported when the store was made
     std::string error = impl_->write();
     if (!error.empty()) {
         if (!impl_->failureReported)

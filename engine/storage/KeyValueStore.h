@@ -8,8 +8,12 @@ namespace engine {
 
 // The settings store: typed reads with defaults, writes and flush, in one file. An empty path
 // keeps the settings in memory only. The file is read once, when the store is made; a
-// missing file reads as defaults, and a damaged or unreadable one too (it is moved aside
-// to `<path>.bad` and reported once on stderr). Nothing here throws.
+// missing file reads as defaults. A damaged one reads as defaults too: it is moved aside to
+// the first free `<path>.bad`, `<path>.bad.2`, ... (no copy is ever replaced) and reported
+// once on stderr. One that cannot be read (no permission, a folder, a pipe or device, more
+// than 1 MiB) is reported and left alone: defaults are used, and the settings of this
+// session stay in memory, so that a file that may be valid is never overwritten. Nothing
+// here throws.
 class KeyValueStore {
   public:
     explicit KeyValueStore(std::string filePath);
@@ -23,8 +27,8 @@ class KeyValueStore {
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     // Writes the file atomically (a temporary file, fsync, rename); false when it could not
-    // (the values stay in memory; the first failure is reported on stderr). Does nothing
-    // when nothing changed since the last flush.
+    // (the values stay in memory; the first failure is reported on stderr) or when the file
+    // there could not be read. Does nothing when nothing changed since the last flush.
     bool flush();
 
     // Hears every write as key and value text (traces).

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -30,25 +31,97 @@ TEST(CommandLine, BadOptionsAreRefusedBeforeAnythingRuns) {
         std::string message;
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--headless", "extra"}, "unknown option 'extra'"},
+        {{"extra"}, "unknown option 'extra'"},
         {{"--seed", "12ab"}, "--seed expects a non-negative integer, not '12ab'"},
         {{"--seed", "-3"}, "--seed expects a non-negative integer, not '-3'"},
         {{"--frames", "-1"}, "--frames expects a non-negative integer, not '-1'"},
         {{"--frames", "1.5"}, "--frames expects a non-negative integer, not '1.5'"},
-        {{"--window", "540"}, "--window expects WIDTHxHEIGHT in pixels, not '540'"},
-        {{"--window", "0x800"}, "--window expects WIDTHxHEIGHT in pixels, not '0x800'"},
+        {{"--window", "540"},
+         "--window expects WIDTHxHEIGHT in pixels, each from 1 to 16384, not '540'"},
+        {{"--window", "0x800"},
+         "--window expects WIDTHxHEIGHT in pixels, each from 1 to 16384, not '0x800'"},
+        {{"--window", "16385x800"},
+         "--window expects WIDTHxHEIGHT in pixels, each from 1 to 16384, not '16385x800'"},
+        {{"--window", "540x99999999999"}, "not '540x99999999999'"},
         {{"--script"}, "option --script expects a value"},
+        // A value-taking option never takes the next option as its value.
+        {{"--record", "--fullscreen"},
+         "option --record expects a value, not the option '--fullscreen'"},
+        {{"--data-dir", "--seed", "3"},
+         "option --data-dir expects a value, not the option '--seed'"},
+        {{"--record", "-h"}, "option --record expects a value, not the option '-h'"},
+        // A second value would silently win over the first.
+        {{"--frames", "6"}, "option --frames is given twice"},
+        {{"--trace", "other.jsonl"}, "option --trace is given twice"},
+        {{"--headless"}, "option --headless is given twice"},
+        {{"--seed", "1", "--seed", "1"}, "option --seed is given twice"},
+        {{"--fullscreen", "--fullscreen"}, "option --fullscreen is given twice"},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        std::vector<std::string> args = {"--headless", "--frames", "5", "--trace",
-                                         dir.path("t.jsonl")};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        // The case first, so that its fault is the first one met.
+        std::vector<std::string> args = c.args;
+        for (std::string a : {"--headless", "--frames", "5", "--trace"}) args.push_back(a);
+        args.push_back(dir.path("t.jsonl"));
         RunResult r = runProgram(kProbe, args);
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: quobalt"), std::string::npos) << c.message;
         EXPECT_FALSE(std::filesystem::exists(dir.path("t.jsonl"))) << c.message;
+    }
+}
+
+// `--trace --headless` must not write a file named "--headless": each value-taking option,
+// followed by another option, is refused, and the folder it runs in stays empty.
+TEST(CommandLine, AnOptionIsNeverTakenAsTheValueOfAnother) {
+    for (const char* option :
+         {"--data-dir", "--seed", "--window", "--script", "--record", "--trace", "--frames"}) {
+        TempDir dir;
+        RunResult r = runProgram(kProbe, {option, "--headless", "--frames", "3"}, dir.path());
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_NE(r.err.find("option " + std::string(option) +
+                             " expects a value, not the option '--headless'"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << option;
+    }
+}
+
+// Two options naming one file would have the run destroy its own script, or two outputs
+// write over each other; another spelling, a symbolic link or a hard link is the same file.
+TEST(CommandLine, TwoOptionsNamingOneFileAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--script", "s.qzs", "--trace", "s.qzs"},
+         "--trace s.qzs: the same file as --script s.qzs"},
+        {{"--script", "s.qzs", "--record", "./sub/../s.qzs"},
+         "--record ./sub/../s.qzs: the same file as --script"},
+        {{"--script", "s.qzs", "--trace", "link.qzs"},
+         "--trace link.qzs: the same file as --script"},
+        {{"--trace", "hard.qzs", "--script", "s.qzs"},
+         "--trace hard.qzs: the same file as --script s.qzs"},
+        {{"--trace", "out", "--record", "sub/../out"},
+         "--record sub/../out: the same file as --trace out"},
+        {{"--trace", "sub/settings", "--data-dir", "./sub"},
+         "--trace sub/settings: the same file as the settings file in --data-dir ./sub"},
+    };
+    const std::string script = "0 dump\n";
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.path("s.qzs"), script);
+        std::filesystem::create_directory(dir.path("sub"));
+        std::filesystem::create_symlink("s.qzs", dir.path("link.qzs"));
+        std::filesystem::create_hard_link(dir.path("s.qzs"), dir.path("hard.qzs"));
+        std::vector<std::string> args = {"--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runProgram(kProbe, args, dir.path());
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir.path("s.qzs")), script) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("out"))) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir.path("sub/settings"))) << c.message;
     }
 }
 
@@ -71,6 +144,31 @@ TEST(CommandLine, UnwritableOutputsAreRefusedBeforeAnythingRuns) {
         runProgram(kProbe, {"--headless", "--frames", "5", "--data-dir", dir.path("file")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("cannot use it as the data folder"), std::string::npos) << r.err;
+
+    // The data folder is made only once every other option has been checked.
+    writeFile(dir.path("bad.qzs"), "0 nonsense\n");
+    for (const std::vector<std::string>& rest :
+         {std::vector<std::string>{"--trace", dir.path("missing/t.jsonl")},
+          std::vector<std::string>{"--record", dir.path("missing/r.qzs")},
+          std::vector<std::string>{"--script", dir.path("bad.qzs")}}) {
+        const std::string data = dir.path("data");
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data};
+        args.insert(args.end(), rest.begin(), rest.end());
+        RunResult refused = runProgram(kProbe, args);
+        EXPECT_EQ(refused.exitCode, 2) << rest[0];
+        EXPECT_FALSE(std::filesystem::exists(data)) << rest[0] << ": " << refused.err;
+    }
+    // Nor is it when it cannot be made.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directory(dir.path("locked"));
+        std::filesystem::permissions(dir.path("locked"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+        RunResult locked = runProgram(kProbe, {"--headless", "--frames", "3", "--trace",
+                                               dir.path("t2"), "--data-dir", dir.path("locked/d")});
+        EXPECT_EQ(locked.exitCode, 2);
+        EXPECT_FALSE(std::filesystem::exists(dir.path("t2")));
+        std::filesystem::permissions(dir.path("locked"), std::filesystem::perms::owner_all);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "engine/platform/ReplayScript.h"
 #include "tests/replay/Program.h"
 
 using namespace replay_test;
@@ -43,6 +51,14 @@ TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
         {"3 end\n4 dump\n", 2, "nothing may follow 'end'"},
         {"0 dump\nseed 4\n", 2, "'seed' must come first, and only once"},
         {"seed 4 5\n", 1, "expected 'seed N' with N a non-negative integer"},
+        // Frames past a day of play: `18446744073709551615 end` would run for ever.
+        {"5184001 end\n", 1,
+         "frame 5184001 is beyond the last frame a script may name, 5184000 (a day of play)"},
+        {"0 dump\n18446744073709551615 end\n", 2, "frame 18446744073709551615 is beyond"},
+        {"18446744073709551616 end\n", 1, "expected a frame number, not '18446744073709551616'"},
+        // Screenshots are created afresh, so one file can be taken only once.
+        {"0 screenshot a.png\n# again\n9 screenshot ./a.png\n", 3,
+         "the screenshot './a.png' is already taken on line 1"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -55,6 +71,66 @@ TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
         EXPECT_NE(r.err.find(where + c.message), std::string::npos)
             << "script: " << c.script << "stderr: " << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.path("t.jsonl"))) << c.script;
+    }
+}
+
+TEST(ReplayScript, TheLastFrameOfADayIsAccepted) {
+    std::string error;
+    auto script = engine::ReplayScript::parse("5184000 end\n", "s.qzs", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands().at(0).frame, 5184000u);
+}
+
+// Only a regular file of a size no script reaches is read: a folder, a FIFO, a device or a
+// huge sparse file is refused at once with exit 2 (none may hang, run as an empty script or
+// exhaust memory), and nothing runs.
+TEST(ReplayScript, OnlyARegularFileOfSaneSizeIsReadAsAScript) {
+    namespace fs = std::filesystem;
+    auto sparse = [](uint64_t size) {
+        return [size](const std::string& p) {
+            writeFile(p, "");
+            fs::resize_file(p, size);
+        };
+    };
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); },
+         "cannot read the script: it is a folder, not a file"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "cannot read the script: it is not a regular file"},
+        {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "cannot read the script: it is not a regular file"},
+        {"8 GB, sparse", sparse(8ull << 30), "cannot read the script: it is larger than 256 MiB"},
+        {"one byte too many", sparse((256ull << 20) + 1),
+         "cannot read the script: it is larger than 256 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string script = dir.path("s.qzs");
+        c.make(script);
+        // A reader stuck waiting on the FIFO is let go after a while, so a fault fails here
+        // instead of hanging.
+        std::atomic<bool> done{false}, released{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done) return;
+            released = true;
+            int fd = ::open(script.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        RunResult r =
+            runProgram(kProbe, {"--headless", "--script", script, "--trace", dir.path("t.jsonl")});
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(released) << "reading the script waited for a writer";
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(script + ": " + c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir.path("t.jsonl")));
     }
 }
 

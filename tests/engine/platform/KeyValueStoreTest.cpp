@@ -1,14 +1,21 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +35,52 @@ int countOf(const std::string& text, const std::string& needle) {
         ++n;
     return n;
 }
+
+// Runs `body` in a child process and returns its exit code (-1 when it did not exit). With
+// `unprivileged`, the child first gives up root's power to read any file; the child's
+// stderr goes to `errPath`.
+int inChild(const std::function<int()>& body, const std::string& errPath, bool unprivileged) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (err < 0 || ::dup2(err, 2) < 0) ::_exit(90);
+        if (unprivileged && ::geteuid() == 0) {
+            const gid_t nobody = 65534;
+            if (::setgroups(1, &nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(91);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Opens a FIFO for writing after a while, so that a reader stuck waiting for a writer comes
+// free and the test fails instead of hanging.
+class FifoWatchdog {
+  public:
+    explicit FifoWatchdog(std::string path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            for (int i = 0; i < 100 && !done_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done_) return;
+            released_ = true;
+            int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+    }
+    ~FifoWatchdog() {
+        done_ = true;
+        thread_.join();
+    }
+    bool released() const { return released_; }
+
+  private:
+    std::string path_;
+    std::atomic<bool> done_{false}, released_{false};
+    std::thread thread_;
+};
 
 // A file as a real flush writes it.
 std::string validFile(const TempDir& dir) {
@@ -236,22 +289,140 @@ TEST(KeyValueStore, MalformedFilesReadAsDefaults) {
     for (const auto& [label, content] : cases) expectDamagedFileIsSetAside(content, label);
 }
 
-// Root reads anything, so unreadable here means a path that cannot be read as a file.
-TEST(KeyValueStore, AnUnreadableStoreIsSetAsideAndReported) {
+// Only a file that was read and found damaged is moved aside. What cannot be read (a
+// folder, a pipe, a device, a file past any real size) may still be, or hide, the player's
+// settings: it is reported, left exactly as it is and never replaced, and the settings of
+// the session stay in memory. None of it may hang or exhaust memory.
+TEST(KeyValueStore, WhatCannotBeReadIsReportedAndLeftAlone) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "a folder"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"8 GB, sparse",
+         [](const std::string& p) { fs::resize_file((writeFile(p, ""), p), 8ull << 30); },
+         "larger than 1 MiB"},
+        {"one byte past 1 MiB",
+         [](const std::string& p) { fs::resize_file((writeFile(p, ""), p), (1u << 20) + 1); },
+         "larger than 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.path("settings");
+        c.make(path);
+        const auto kindBefore = fs::symlink_status(path).type();
+        std::error_code ec;
+        const auto sizeBefore = fs::is_regular_file(path) ? fs::file_size(path, ec) : 0;
+        testing::internal::CaptureStderr();
+        bool released = false;
+        {
+            FifoWatchdog watchdog(path);
+            KeyValueStore store(path);
+            released = watchdog.released();
+            EXPECT_EQ(store.getInt("QBHighScore", 7), 7);
+            store.setInt("QBHighScore", 8);
+            EXPECT_FALSE(store.flush()) << "the file there must not be replaced";
+            EXPECT_EQ(store.getInt("QBHighScore", 0), 8) << "kept in memory";
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(released) << "reading the store waited for a writer";
+        EXPECT_EQ(countOf(err, "\n"), 1) << err;
+        EXPECT_NE(err.find(path + ": "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_NE(err.find("leaving it as it is"), std::string::npos) << err;
+        EXPECT_EQ(fs::symlink_status(path).type(), kindBefore);
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(fs::file_size(path, ec), sizeBefore);
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".bad")));
+    }
+}
+
+// A valid file that this user may not read is left alone, and never overwritten. Root reads
+// anything, so the store runs in a child that gives root's powers up.
+TEST(KeyValueStore, AValidFileThatCannotBeReadIsNeitherMovedNorReplaced) {
+    TempDir dir;
+    const std::string good = validFile(dir);
+    const std::string path = dir.path("settings");
+    writeFile(path, good);
+    ::chmod(path.c_str(), 0);
+    // The folder is open to the child, so a flush could replace the file if it tried.
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string errPath = dir.path("stderr");
+    int code = inChild(
+        [&] {
+            KeyValueStore store(path);
+            int failures = store.getInt("QBHighScore", -1) != -1;
+            store.setInt("QBHighScore", 1);
+            failures += store.flush() ? 2 : 0;
+            return failures;
+        },
+        errPath, true);
+    EXPECT_EQ(code, 0) << "1: a value was read, 2: the flush replaced the file";
+    const std::string err = readFile(errPath);
+    EXPECT_NE(err.find(path + ": cannot be read: Permission denied"), std::string::npos) << err;
+    EXPECT_NE(err.find("leaving it as it is"), std::string::npos) << err;
+    EXPECT_EQ(readFile(path), good);
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// Each damaged file is kept under a name of its own; none replaces an earlier copy.
+TEST(KeyValueStore, EveryDamagedCopyIsKept) {
     TempDir dir;
     const std::string path = dir.path("settings");
-    fs::create_directory(path);
+    const std::vector<std::string> damaged = {"first junk", "second junk", "settings 1\n",
+                                              "fourth"};
     testing::internal::CaptureStderr();
-    {
+    for (const std::string& content : damaged) {
+        writeFile(path, content);
         KeyValueStore store(path);
-        EXPECT_EQ(store.getInt("QBHighScore", 7), 7);
-        store.setInt("QBHighScore", 8);
+        store.setInt("QBHighScore", 1);
         EXPECT_TRUE(store.flush());
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countOf(err, "\n"), 1) << err;
-    EXPECT_TRUE(fs::is_directory(path + ".bad"));
-    EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 8);
+    const std::vector<std::string> names = {".bad", ".bad.2", ".bad.3", ".bad.4"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(readFile(path + names[i]), damaged[i]) << names[i];
+        EXPECT_NE(err.find("moved to " + path + names[i] + ")"), std::string::npos) << err;
+    }
+    EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 1);
+}
+
+// A disk that fills up during a flush loses nothing: the old file stays whole and readable.
+// A file-size limit makes every write past it fail as a full disk does.
+TEST(KeyValueStore, AFullDiskDuringAFlushKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.path("settings");
+    {
+        KeyValueStore store(path);
+        store.setInt("QBHighScore", 10);
+        ASSERT_TRUE(store.flush());
+    }
+    const std::string before = readFile(path);
+    int code = inChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {
+                static_cast<rlim_t>(before.size()), static_cast<rlim_t>(before.size())
+            };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            KeyValueStore store(path);
+            for (int i = 0; i < 50; ++i) store.setInt("key" + std::to_string(i), i);
+            return store.flush() ? 1 : 0;
+        },
+        dir.path("stderr"), false);
+    EXPECT_EQ(code, 0) << "the flush should have failed";
+    EXPECT_NE(readFile(dir.path("stderr")).find("cannot save"), std::string::npos);
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 10);
 }
 
 TEST(KeyValueStore, AnUnwritableFolderIsReportedOnceAndSettingsStayInMemory) {
