@@ -8,6 +8,7 @@
 #include "engine/director/Engine.h"
 #include "engine/platform/Recorder.h"
 #include "engine/platform/ReplayScript.h"
+#include "engine/platform/ScreenshotFile.h"
 #include "engine/platform/Trace.h"
 #include "engine/platform/headless/HeadlessServices.h"
 #include "engine/text/TextRasteriser.h"
@@ -120,9 +121,10 @@ int HeadlessRunner::run() {
         if (draw) {
             Image picture = engine->renderer().readPixels();
             for (const std::string& file : screenshots)
-                if (!picture.savePng(file)) {
-                    std::fprintf(stderr, "quobalt: frame %llu: cannot write the screenshot '%s'\n",
-                                 static_cast<unsigned long long>(frame), file.c_str());
+                if (std::string why = ScreenshotFile::write(picture, file); !why.empty()) {
+                    std::fprintf(stderr,
+                                 "quobalt: frame %llu: cannot write the screenshot '%s': %s\n",
+                                 static_cast<unsigned long long>(frame), file.c_str(), why.c_str());
                     exitCode = 1;
                 }
         }

@@ -263,4 +263,60 @@ TEST(Trace, AScreenshotShowsTheFrame) {
         << bad.err;
 }
 
+// A script's screenshot never leaves the folder the replay runs in, whatever links that
+// folder holds: no link is passed through or followed, and no file there is replaced.
+TEST(Trace, ScreenshotsStayInsideTheReplaysFolder) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"esc/shot.png", "esc is a symbolic link, which a screenshot may not pass through"},
+        {"shots/inner/shot.png",
+         "shots/inner is a symbolic link, which a screenshot may not pass through"},
+        {"dangling.png", "it is a symbolic link, which a screenshot never follows"},
+        {"shots/linked.png", "it is a symbolic link, which a screenshot never follows"},
+        {"taken.png", "the file is already there, and a screenshot never replaces one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir, outside;
+        fs::create_directory(dir.path("shots"));
+        fs::create_directory_symlink(outside.path(), dir.path("esc"));
+        fs::create_directory_symlink(outside.path(), dir.path("shots/inner"));
+        fs::create_symlink(outside.path("new.png"), dir.path("dangling.png"));
+        writeFile(outside.path("old.png"), "someone else's");
+        fs::create_symlink(outside.path("old.png"), dir.path("shots/linked.png"));
+        writeFile(dir.path("taken.png"), "mine");
+        writeFile(dir.path("s.qzs"), std::string("1 screenshot ") + c.file + "\n");
+        RunResult r = runProgram(kProbe, {"--headless", "--script", "s.qzs"}, dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(std::string("frame 1: cannot write the screenshot '") + c.file +
+                             "': " + c.why),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), {}), 1)
+            << "something was written outside";
+        EXPECT_EQ(readFile(outside.path("old.png")), "someone else's");
+        EXPECT_EQ(readFile(dir.path("taken.png")), "mine");
+    }
+}
+
+// A disk that fills up during a screenshot: exit 1, the file named, and no cut-off PNG left
+// to pass for the frame. A file-size limit makes writes fail past it as a full disk does.
+TEST(Trace, AScreenshotCutShortByAFullDiskFailsTheRun) {
+    TempDir dir;
+    writeFile(dir.path("s.qzs"), "1 screenshot shot.png\n");
+    RunResult r = runProgram("/bin/sh",
+                             {"-c", "ulimit -f 2 && trap '' XFSZ && exec \"$0\" \"$@\"", kProbe,
+                              "--headless", "--script", "s.qzs"},
+                             dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("frame 1: cannot write the screenshot 'shot.png': written "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the partial file was removed"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("shot.png")));
+}
+
 }  // namespace
