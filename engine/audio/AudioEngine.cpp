@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <unordered_map>
 
@@ -67,8 +69,19 @@ Mix_Chunk* AudioEngine::Impl::chunk(const std::string& file) {
     if (it != chunks.end()) return it->second.get();
     const std::string path = assetDir.empty() ? file : assetDir + "/" + file;
     ChunkPtr loaded(Mix_LoadWAV(path.c_str()));
-    if (!loaded)
-        std::fprintf(stderr, "audio: %s: %s; it plays as silence\n", path.c_str(), Mix_GetError());
+    if (!loaded) {
+        // The mixer's own message for a missing file names neither the file as the game
+        // asked for it nor where it was looked for.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            std::fprintf(stderr,
+                         "audio: the sound file \"%s\" is not in the folder %s; it plays as "
+                         "silence\n",
+                         file.c_str(), assetDir.empty() ? "the program runs in" : assetDir.c_str());
+        else
+            std::fprintf(stderr, "audio: %s: cannot be decoded (%s); it plays as silence\n",
+                         path.c_str(), Mix_GetError());
+    }
     return chunks.emplace(file, std::move(loaded)).first->second.get();
 }
 

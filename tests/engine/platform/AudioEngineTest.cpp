@@ -92,9 +92,13 @@ TEST_F(AudioEngineTest, MissingAndUndecodableFilesAreReportedOnceAndPlaySilence)
     struct Case {
         const char* file;
         bool preloadFirst;
+        std::string message;
     };
-    for (const Case& c : {Case{"missing.wav", true}, Case{"missing.wav", false},
-                          Case{"broken.wav", true}, Case{"broken.wav", false}}) {
+    // A missing file is named as the game asked for it, with the folder it was looked for in.
+    const std::string missing = "\"missing.wav\" is not in the folder " + assets() + ";";
+    const std::string broken = assets() + "/broken.wav: cannot be decoded";
+    for (const Case& c : {Case{"missing.wav", true, missing}, Case{"missing.wav", false, missing},
+                          Case{"broken.wav", true, broken}, Case{"broken.wav", false, broken}}) {
         SCOPED_TRACE(std::string(c.file) + (c.preloadFirst ? " preloaded" : " played at once"));
         AudioEngine audio(assets(), true);
         ASSERT_TRUE(audio.hasDevice());
@@ -110,6 +114,7 @@ TEST_F(AudioEngineTest, MissingAndUndecodableFilesAreReportedOnceAndPlaySilence)
         size_t first = err.find(c.file);
         EXPECT_NE(first, std::string::npos) << err;
         EXPECT_EQ(err.find(c.file, first + 1), std::string::npos) << "reported twice: " << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(played.files(), (std::vector<std::string>{c.file, c.file, "tone.wav"}));
     }
 }
