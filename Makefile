@@ -1,9 +1,10 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build, run every test.
+# make fuzz: build the libFuzzer targets with clang and run each for a few minutes.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build play test bench format format-check clean
+.PHONY: all deps build play test bench fuzz format format-check clean
 
 all: build
 
@@ -29,6 +30,11 @@ bench: deps
 	    "$$b" --benchmark_out=build-bench/results/$$n.json --benchmark_out_format=json $(BENCH_ARGS); \
 	done
 
+# Each libFuzzer target for FUZZ_SECONDS (default three minutes), side by side.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -36,4 +42,4 @@ format-check:
 	@scripts/format-check
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench
+	rm -rf $(BUILD) build-asan build-bench build-fuzz

@@ -334,4 +334,11 @@ std::optional<PlistValue> PlistReader::parse(std::string_view xml, std::string* 
     return Parser(xml).document(error);
 }
 
+PlistValue::PlistValue() = default;
+PlistValue::PlistValue(const PlistValue&) = default;
+PlistValue::PlistValue(PlistValue&&) noexcept = default;
+PlistValue& PlistValue::operator=(const PlistValue&) = default;
+PlistValue& PlistValue::operator=(PlistValue&&) noexcept = default;
+PlistValue::~PlistValue() = default;
+
 }  // namespace engine

@@ -23,6 +23,15 @@ struct PlistValue {
 
     // The dictionary entry for `key`, or nullptr (also when this is no dictionary).
     const PlistValue* find(std::string_view key) const;
+
+    // Declared here and defaulted in the source: clang with libstdc++ cannot otherwise make
+    // them for a value that holds pairs of itself.
+    PlistValue();
+    PlistValue(const PlistValue&);
+    PlistValue(PlistValue&&) noexcept;
+    PlistValue& operator=(const PlistValue&);
+    PlistValue& operator=(PlistValue&&) noexcept;
+    ~PlistValue();
 };
 
 // A strict reader of Apple's XML property lists: one <plist> element holding one value.

@@ -246,6 +246,11 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
                         "expected a screenshot file inside the current folder (no '/' "
                         "in front, no '..'), not '" +
                         std::string(args[0]) + "'");
+                // A NUL would cut the name short where the file is made, and a trailing
+                // carriage return would not survive being written out again.
+                for (char ch : args[0])
+                    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+                        return fail("expected a screenshot file name without control characters");
                 c.file = args[0];
                 if (auto [it, fresh] = shots.try_emplace(
                         std::filesystem::path(c.file).lexically_normal().string(), lineNo);

@@ -23,7 +23,7 @@ const std::string kProbe = QZ_PROBE;
 // trace is never created, so not even the launch happened).
 TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
     struct Case {
-        const char* script;
+        std::string script;
         int line;
         const char* message;
     } cases[] = {
@@ -56,6 +56,13 @@ TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
          "frame 5184001 is beyond the last frame a script may name, 5184000 (a day of play)"},
         {"0 dump\n18446744073709551615 end\n", 2, "frame 18446744073709551615 is beyond"},
         {"18446744073709551616 end\n", 1, "expected a frame number, not '18446744073709551616'"},
+        // Found by fuzzing: a NUL cut the name short, a carriage return did not read back.
+        {std::string("0 screenshot a\0b.png\n", 21), 1,
+         "expected a screenshot file name without control characters"},
+        {"0 screenshot a.png\r\r\n", 1,
+         "expected a screenshot file name without control characters"},
+        {"0 screenshot \x1b[31m.png\n", 1,
+         "expected a screenshot file name without control characters"},
         // Screenshots are created afresh, so one file can be taken only once.
         {"0 screenshot a.png\n# again\n9 screenshot ./a.png\n", 3,
          "the screenshot './a.png' is already taken on line 1"},
