@@ -1,6 +1,7 @@
 #include "tests/game/screens/ScreenFixture.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Label.h"
 #include "engine/core/MenuItemSprite.h"
@@ -74,9 +75,10 @@ void ScreenFixture::startAtTitle() {
     start(Scene_Title::createScene());
 }
 
-void ScreenFixture::restart() {
+void ScreenFixture::restart(bool keepSettings) {
     engine::JniSupport::setHostCallObserver(nullptr);
     engine_.reset();
+    if (!keepSettings) std::filesystem::remove(dir_.path("settings"));
     engine_ = testing_support::makeTestEngine(dir_.path("settings"));
     attach();
 }

@@ -8,14 +8,15 @@
 
 #include "engine/audio/PlayRecording.h"
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 #include "engine/director/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
 class Label;
 class MenuItemSprite;
 class Node;
-class Scene;
 class Sprite;
 }  // namespace engine
 
@@ -35,8 +36,9 @@ class ScreenFixture : public ::testing::Test {
     void start(std::unique_ptr<engine::Scene> scene);
     // A new title screen as the first scene.
     void startAtTitle();
-    // A new engine on the same store folder, as at the next start of the app.
-    void restart();
+    // A new engine on the same store folder, as at the next start of the app; or, without
+    // keeping the settings, as on a fresh installation.
+    void restart(bool keepSettings = true);
 
     void step(int frames = 1);
     // A finger down and up at `at`, a frame each, then the frame in which a screen change
