@@ -174,7 +174,9 @@ void Node::setPosition(Vec2 p) {
 
 void Node::setRotation(float deg) {
     rotation_ = deg;
-    transformChanged();
+    // A turn alone leaves the node's own body where the simulation has it.
+    if (body_) body_->rotationChanged();
+    descendantsMoved();
 }
 
 void Node::setScale(float sx, float sy) {
@@ -195,6 +197,17 @@ void Node::setContentSize(Size s) {
 
 void Node::transformChanged() {
     if (body_) body_->transformChanged();
+    descendantsMoved();
+}
+
+void Node::descendantsMoved() {
+    // Bodies follow their node's place in the world, so those below a moved node follow it;
+    // only nodes in a scene have bodies in a world.
+    if (!inScene_) return;
+    for (auto& c : children_) {
+        if (c->body_) c->body_->transformChanged();
+        c->descendantsMoved();
+    }
 }
 
 Affine Node::nodeToParentTransform() const {

@@ -134,6 +134,7 @@ class Node {
     void enterScene(Scene& scene);
     void exitScene();
     void transformChanged();
+    void descendantsMoved();
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

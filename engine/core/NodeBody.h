@@ -14,8 +14,10 @@ class NodeBody {
     // The node joined or left the tree of a scene (a body joins or leaves the scene's world).
     virtual void enteredScene(Scene& scene) = 0;
     virtual void exitedScene() = 0;
-    // The node's position, rotation, scale or anchor changed.
+    // The node's position, scale, anchor or size changed, or an ancestor's transform did.
     virtual void transformChanged() = 0;
+    // The node's rotation, and nothing else, changed.
+    virtual void rotationChanged() { transformChanged(); }
 };
 
 }  // namespace engine

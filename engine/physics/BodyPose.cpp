@@ -26,6 +26,7 @@ BodyPose BodyPose::of(const PhysicsBody& body) {
     const Affine w = node->nodeToWorldTransform();
     const Size content = node->contentSize();
     pose.position = toMetres(w.apply({content.width / 2, content.height / 2}));
+    pose.anchorToCentre = anchorToCentreOf(body);
     pose.angle = std::atan2(w.b, w.a);
 
     // The node's linear map seen from the body's own (turned) frame, in metres.
@@ -47,6 +48,16 @@ BodyPose BodyPose::of(const PhysicsBody& body) {
         pose.setBox(inBodyFrame({shape.size().width, 0}), inBodyFrame({0, shape.size().height}));
     }
     return pose;
+}
+
+b2Vec2 BodyPose::anchorToCentreOf(const PhysicsBody& body) {
+    const Node* node = body.node();
+    if (!node) return {0, 0};
+    const Size content = node->contentSize();
+    const Vec2 centre{content.width / 2, content.height / 2};
+    const Vec2 anchor{node->anchorPoint().x * content.width,
+                      node->anchorPoint().y * content.height};
+    return toMetres(node->nodeToWorldTransform().applyVector(centre - anchor));
 }
 
 void BodyPose::setBox(Vec2 ex, Vec2 ey) {

@@ -18,6 +18,7 @@ class BodyPose {
     enum class Kind { None, Circle, Polygon };
 
     static BodyPose of(const PhysicsBody& body);
+    static b2Vec2 anchorToCentreOf(const PhysicsBody& body);
 
     // Moves the body's node so that the shape sits where the simulation put it, turned by
     // `turned` radians counter-clockwise since the last time.
@@ -25,6 +26,9 @@ class BodyPose {
 
     b2Vec2 position{0, 0};
     float angle = 0;
+    // From the node's anchor to the body's centre, in the world: a turn about the anchor
+    // moves the centre by the change of this alone.
+    b2Vec2 anchorToCentre{0, 0};
 
     // The shape, or nullptr when the node shrinks it to nothing. Valid while this pose lives.
     const b2Shape* shape() const;

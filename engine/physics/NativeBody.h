@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/physics/BodyPose.h"
 
@@ -23,19 +22,12 @@ struct NativeBody {
         kType = 2,       // static or dynamic
         kFilter = 4,     // a bitmask
         kMotion = 8,     // velocity or gravity (a parked body may have to wake)
+        kRotation = 16,  // the node turned, and nothing else about its place changed
     };
 
     PhysicsBody* owner = nullptr;  // null once removed
     b2Body* body = nullptr;        // null until the first step after joining
     b2Fixture* fixture = nullptr;  // null while the node shrinks the shape to nothing
-    int lane = 0;                  // the Box2D world `body` is in
-    // A static body sits in every lane: copies[k - 1] is the one in lane k.
-    struct Copy {
-        b2Body* body;
-        b2Fixture* fixture;
-    };
-    std::vector<Copy> copies;
-    size_t staticIndex = 0;  // in the lanes' list of static bodies
 
     // What the contact rules read, kept here so that it outlives the owner.
     uint32_t category = 0;

@@ -95,4 +95,8 @@ void PhysicsBody::transformChanged() {
     if (world_ && !writingBack_) world_->bodyChanged(*this, NativeBody::kTransform);
 }
 
+void PhysicsBody::rotationChanged() {
+    if (world_ && !writingBack_) world_->bodyChanged(*this, NativeBody::kRotation);
+}
+
 }  // namespace engine

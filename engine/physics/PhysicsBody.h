@@ -67,6 +67,7 @@ class PhysicsBody : public NodeBody {
     void enteredScene(Scene& scene) override;
     void exitedScene() override;
     void transformChanged() override;
+    void rotationChanged() override;
 
   private:
     friend class PhysicsWorld;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/physics/BodyLanes.h"
 #include "engine/physics/ContactRules.h"
 #include "engine/physics/DynamicMasks.h"
 #include "engine/physics/NativeBody.h"
+#include "engine/physics/NativeWorld.h"
 #include "engine/physics/Parking.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsUnits.h"
@@ -20,8 +20,8 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr Vec2 kDefaultGravity{0, -9.8f * kPointsPerMetre};
-constexpr unsigned kAllChanges =
-    NativeBody::kTransform | NativeBody::kType | NativeBody::kFilter | NativeBody::kMotion;
+constexpr unsigned kAllChanges = NativeBody::kTransform | NativeBody::kType | NativeBody::kFilter |
+                                 NativeBody::kMotion | NativeBody::kRotation;
 
 b2AABB boundsOf(const b2Fixture& fixture) {
     b2AABB box;
@@ -40,7 +40,7 @@ struct PhysicsWorld::Impl {
     void create(NativeBody& n, const BodyPose& pose);
     bool mayPark(const NativeBody& n, const b2Shape* shape, const b2Transform& xf, b2Vec2 velocity,
                  float gravityScale) const {
-        return Parking::mayPark(n, shape, xf, velocity, gravityScale, lanes.shared(), masks);
+        return Parking::mayPark(n, shape, xf, velocity, gravityScale, native.world(), masks);
     }
     void recheckParked(NativeBody& n);
     void noteStatic(const NativeBody& n);
@@ -48,7 +48,7 @@ struct PhysicsWorld::Impl {
 
     // Declared first, so that the Box2D worlds go before the callbacks they hold.
     ContactRules rules;
-    BodyLanes lanes{rules, toMetres(kDefaultGravity)};
+    NativeWorld native{rules, toMetres(kDefaultGravity)};
     DynamicMasks masks;
     std::vector<std::unique_ptr<NativeBody>> bodies;   // by NativeBody::index
     std::vector<std::unique_ptr<NativeBody>> removed;  // during the step under way
@@ -69,11 +69,7 @@ struct PhysicsWorld::Impl {
 void PhysicsWorld::Impl::prepare() {
     if (dynamicsChanged) {
         dynamicsChanged = false;
-        if (masks.update(bodies)) {
-            recheckAll = true;
-            for (auto& n : bodies)
-                if (n->body && n->lane != 0 && masks.mayMeet(*n)) lanes.moveToSharedLane(*n);
-        }
+        if (masks.update(bodies)) recheckAll = true;
     }
     // Static bodies first, so that new dynamic ones see where they are.
     for (NativeBody* n : changed)
@@ -91,7 +87,6 @@ void PhysicsWorld::Impl::prepare() {
     }
     staticsMoved = false;
     recheckAll = false;
-    lanes.trim();
 }
 
 void PhysicsWorld::Impl::sync(NativeBody& n) {
@@ -108,22 +103,25 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
             n.parked = false;
         }
         n.dynamic = owner.isDynamic();
-        lanes.setDynamic(n, n.dynamic, toMetres(owner.velocity_), !masks.mayMeet(n));
+        native.setDynamic(n, n.dynamic, toMetres(owner.velocity_));
     }
-    if (changes & NativeBody::kTransform) {
-        const BodyPose pose = BodyPose::of(owner);
+    if (changes & (NativeBody::kTransform | NativeBody::kRotation)) {
+        BodyPose pose = BodyPose::of(owner);
+        if (!(changes & NativeBody::kTransform)) {
+            // Only the node's rotation changed: the body stays where the simulation has it,
+            // moved only as far as the turn carries the centre around the anchor (not at all
+            // for a centred anchor). Recomputing it through points would lose the last bits.
+            pose.position = n.body->GetPosition() + (pose.anchorToCentre - n.pose.anchorToCentre);
+        }
         const bool reshaped = !pose.sameShapeAs(n.pose);
-        if (reshaped) lanes.setShape(n, pose);
+        if (reshaped) native.setShape(n, pose);
         if (reshaped || pose.position != n.body->GetPosition() || pose.angle != n.body->GetAngle())
-            lanes.setTransform(n, pose.position, pose.angle);
+            n.body->SetTransform(pose.position, pose.angle);
         n.pose = pose;
     }
-    if (changes & NativeBody::kFilter) {
-        lanes.refilter(n);
-        if (n.dynamic && n.lane != 0 && masks.mayMeet(n)) lanes.moveToSharedLane(n);
-    }
-    if (!n.dynamic &&
-        (changes & (NativeBody::kTransform | NativeBody::kType | NativeBody::kFilter)))
+    if ((changes & NativeBody::kFilter) && n.fixture) n.fixture->Refilter();
+    if (!n.dynamic && (changes & (NativeBody::kTransform | NativeBody::kRotation |
+                                  NativeBody::kType | NativeBody::kFilter)))
         noteStatic(n);
     if (n.parked) recheckParked(n);
 }
@@ -141,7 +139,7 @@ void PhysicsWorld::Impl::create(NativeBody& n, const BodyPose& pose) {
     n.parked = mayPark(n, pose.shape(), b2Transform(pose.position, b2Rot(pose.angle)),
                        def.linearVelocity, def.gravityScale);
     def.enabled = !n.parked;
-    lanes.create(n, def, pose, !masks.mayMeet(n));
+    native.create(n, def, pose);
     n.pose = pose;
     if (!n.dynamic) noteStatic(n);
 }
@@ -175,6 +173,7 @@ void PhysicsWorld::Impl::writeBack() {
         const float angle = n.body->GetAngle();
         if (p == n.pose.position && angle == n.pose.angle) continue;
         BodyPose::writeBack(*n.owner, p, angle - n.pose.angle);
+        if (angle != n.pose.angle) n.pose.anchorToCentre = BodyPose::anchorToCentreOf(*n.owner);
         n.pose.position = p;
         n.pose.angle = angle;
     }
@@ -210,10 +209,10 @@ void PhysicsWorld::step(float dt) {
     w.prepare();
     w.stepping = true;
     w.rules.beginStep();
-    w.lanes.step(dt, kVelocityIterations, kPositionIterations);
+    w.native.step(dt, kVelocityIterations, kPositionIterations);
     w.stepping = false;
     // Box2D may not lose a body inside its step: those removed in it go now.
-    for (auto& n : w.removed) w.lanes.destroy(*n);
+    for (auto& n : w.removed) w.native.destroy(*n);
     w.removed.clear();
     w.writeBack();
 }
@@ -223,11 +222,11 @@ bool PhysicsWorld::isStepping() const {
 }
 
 Vec2 PhysicsWorld::gravity() const {
-    return toPoints(impl_->lanes.gravity());
+    return toPoints(impl_->native.gravity());
 }
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
-    impl_->lanes.setGravity(toMetres(gravity));
+    impl_->native.setGravity(toMetres(gravity));
     impl_->recheckAll = true;
 }
 
@@ -277,7 +276,7 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
         w.removed.push_back(std::move(owned));
     } else {
         n->owner = nullptr;
-        w.lanes.destroy(*n);
+        w.native.destroy(*n);
     }
 }
 

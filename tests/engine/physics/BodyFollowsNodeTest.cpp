@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/core/Layer.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -62,6 +64,20 @@ TEST(BodyFollowsNode, AStaticBoxIsItsNodesTransformedContentRectangle) {
     auto turned = [](PhysicsScene& s) {
         s.addBox({240, 450}, {200, 20}, kWall)->setRotation(90);  // x 230 to 250
     };
+    auto parentMovedAfterJoining = [](PhysicsScene& s) {
+        Node* parent = s.layer()->addChild(Node::create());
+        s.addBox({240, 400}, {80, 50}, kBlock, 1, parent);
+        s.step();
+        parent->setPosition(-140, 0);  // the block now at x 60 to 140
+    };
+    auto grandparentTurned = [](PhysicsScene& s) {
+        Node* grandparent = s.layer()->addChild(Node::create());
+        Node* parent = grandparent->addChild(Node::create());
+        grandparent->setPosition(240, 450);
+        s.addBox({0, 0}, {200, 20}, kWall, 1, parent);
+        s.step();
+        grandparent->setRotation(90);  // x 230 to 250
+    };
     auto inAnOffsetParent = [](PhysicsScene& s) {
         Node* parent = s.layer()->addChild(Node::create());
         parent->setPosition(100, 50);
@@ -87,6 +103,19 @@ TEST(BodyFollowsNode, AStaticBoxIsItsNodesTransformedContentRectangle) {
         {"rescaled wall, cut off", rescaledAfterJoining, {200, 500}, true, false, 0},
         {"turned a quarter", turned, {100, 450}, false, true, 230},
         {"in an offset parent", inAnOffsetParent, {240, 300}, true, true, 375},
+        {"parent moved after joining, new place",
+         parentMovedAfterJoining,
+         {100, 300},
+         true,
+         true,
+         375},
+        {"parent moved after joining, old place",
+         parentMovedAfterJoining,
+         {240, 300},
+         true,
+         false,
+         0},
+        {"grandparent turned after joining", grandparentTurned, {100, 450}, false, true, 230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +184,81 @@ TEST(BodyFollowsNode, ADynamicBodyWritesItsPositionBackToItsNode) {
         EXPECT_NEAR(now.y, start.y + 150, 0.05f);
         EXPECT_FLOAT_EQ(node->rotation(), 0);
     }
+}
+
+TEST(BodyFollowsNode, ADynamicBodyFollowsAMovedParentAndFliesOnFromThere) {
+    PhysicsScene s;
+    Node* parent = s.layer()->addChild(Node::create());
+    auto ball = Sprite::create();
+    ball->setTextureRect({0, 0, 20, 20});
+    auto body = PhysicsBody::createCircle(10, {0.1f, 1, 0});
+    body->setGravityEnable(false);
+    body->setVelocity({0, 300});
+    ball->setPhysicsBody(std::move(body));
+    ball->setPosition(100, 100);
+    Node* node = parent->addChild(std::move(ball));
+    s.step(10);  // 50 points up
+    parent->setPosition(200, 0);
+    s.step(10);
+    const Vec2 at = node->convertToWorldSpace({10, 10});
+    EXPECT_NEAR(at.x, 300, 0.01f) << "the body stayed where the parent left it";
+    EXPECT_NEAR(at.y, 200, 0.05f);
+    EXPECT_EQ(PhysicsScene::velocityOf(node), Vec2(0, 300));
+}
+
+// The game spins every ball for show: the turn must not move it. Box2D keeps positions
+// in metres; a turn that set the body from its node (points) would round them each time.
+TEST(BodyFollowsNode, ASpinningBallFliesTheSamePathAsAStillOne) {
+    struct Spinner : Node {
+        void update(float) override {
+            if (ball) ball->setRotation(ball->rotation() + 6);
+        }
+        Node* ball = nullptr;
+    };
+    enum class Spin { None, EveryFrame, ByAnAction };
+    auto flight = [](Spin spin) {
+        PhysicsScene s;
+        s.enclose(5, 100, 475, 650);
+        Node* ball = s.addBall({240, 141}, heading(61.3f, 600));
+        if (spin == Spin::EveryFrame) {
+            auto spinner = std::make_unique<Spinner>();
+            spinner->ball = ball;
+            s.layer()->addChild(std::move(spinner))->scheduleUpdate();
+        } else if (spin == Spin::ByAnAction) {
+            ball->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+        }
+        std::vector<Vec2> path;
+        for (int f = 0; f < 1200; ++f) {
+            s.step();
+            path.push_back(ball->position());
+        }
+        return path;
+    };
+    const std::vector<Vec2> still = flight(Spin::None);
+    for (Spin spin : {Spin::EveryFrame, Spin::ByAnAction}) {
+        SCOPED_TRACE(spin == Spin::EveryFrame ? "turned every frame" : "turned by an action");
+        const std::vector<Vec2> spinning = flight(spin);
+        ASSERT_EQ(spinning.size(), still.size());
+        size_t firstDifference = still.size();
+        for (size_t f = 0; f < still.size() && firstDifference == still.size(); ++f)
+            if (spinning[f] != still[f]) firstDifference = f;
+        EXPECT_EQ(firstDifference, still.size())
+            << "first differs at frame " << firstDifference << " by "
+            << (spinning[firstDifference] - still[firstDifference]).length() << " points";
+    }
+}
+
+// A turn about an anchor away from the centre carries the body round with it.
+TEST(BodyFollowsNode, ATurnAboutACornerAnchorMovesTheBodyWithIt) {
+    PhysicsScene s;
+    Node* bar = s.addBox({240, 400}, {200, 20}, kWall);
+    bar->setAnchorPoint({0, 0.5f});  // x 240 to 440
+    s.step();
+    bar->setRotation(-90);  // now pointing up: x 230 to 250, y 400 to 600
+    Node* ball = s.addBall({100, 500}, {600, 0});
+    Flight f = fly(s, ball, false);
+    EXPECT_TRUE(f.bounced);
+    EXPECT_NEAR(f.face, 230, 0.1f);
 }
 
 TEST(BodyFollowsNode, RemovingANodeBetweenStepsTakesItsBodyOutAtOnce) {
