@@ -11,7 +11,30 @@ namespace {
 
 using engine::JniSupport;
 
-// Looks the method up afresh: the bridge keeps no class, method or environment between calls.
+constexpr char kString3[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+
+// The host class and every method the bridge calls, found when the library loads: a thread
+// the bridge attached itself could not find the host's class by name on Android.
+const JniSupport::Registration kHostMethods{{kHostActivityClass,
+                                             {{"checkGPGSisSignedIn", "()Z"},
+                                              {"gameServicesSignIn", "()V"},
+                                              {"gameServicesSignOut", "()V"},
+                                              {"showPlayServices", "(I)V"},
+                                              {"updateScoreLeaderboard", "(I)V"},
+                                              {"reportAchievement", "(Ljava/lang/String;)V"},
+                                              {"requestAd", "()V"},
+                                              {"showBannerAd", "()V"},
+                                              {"hideBannerAd", "()V"},
+                                              {"showMediumAd", "()V"},
+                                              {"hideMediumAd", "()V"},
+                                              {"showMediatedInters", "()V"},
+                                              {"openShareVia", "()V"},
+                                              {"openShareScore", "(I)V"},
+                                              {"gotoReview", "()V"},
+                                              {"sendEvent", kString3},
+                                              {"gotoMoregame", "()V"}}}};
+
+// The class and method found at load, with the calling thread's environment.
 bool findHostMethod(engine::JniMethodInfo& info, const char* method, const char* signature) {
     return JniSupport::getStaticMethodInfo(info, kHostActivityClass, method, signature);
 }
@@ -20,7 +43,6 @@ bool findHostMethod(engine::JniMethodInfo& info, const char* method, const char*
 // for the engine's next JNI call.
 void finishCall(const engine::JniMethodInfo& info) {
     if (info.env->ExceptionCheck()) info.env->ExceptionClear();
-    info.env->DeleteLocalRef(info.classID);
 }
 
 template <class... Args>
@@ -164,9 +186,7 @@ void gotoReviewJNI() {
 void sendEventJNI(const char* a, const char* b, const char* c) {
     report("sendEventJNI", {std::string(a), std::string(b), std::string(c)});
     engine::JniMethodInfo info;
-    if (!findHostMethod(info, "sendEvent",
-                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"))
-        return;
+    if (!findHostMethod(info, "sendEvent", kString3)) return;
     {
         HostStrings s(info.env, {a, b, c});
         if (s.ok()) info.env->CallStaticVoidMethod(info.classID, info.methodID, s[0], s[1], s[2]);

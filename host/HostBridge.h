@@ -1,8 +1,9 @@
 #pragma once
 
-// The game's calls to the host application. Each looks up its static method on the host
-// activity class every time and does nothing when the host (or that method) is missing, so
-// every screen works on a desktop run with no host at all.
+// The game's calls to the host application. Each calls its static method on the host
+// activity class, found with its methods when the library loads and kept for every thread,
+// and does nothing when the host (or that method) is missing, so every screen works on a
+// desktop run with no host at all.
 extern "C" {
 
 // The host's game-services sign-in state; false without a host.

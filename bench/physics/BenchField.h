@@ -143,21 +143,42 @@ class EngineField {
     std::vector<engine::Node*> balls_;
 };
 
-// --- the same bodies in bare Box2D: one world, or (as the engine keeps balls that cannot
-// meet each other) lanes of 32 balls, each lane a world with its own copy of the statics ---
-class RawField {
+// --- the same bodies in bare Box2D, in one world, with the same masks, the same filter
+// (a ball reports or bounces with what the game's bitmasks say) and the same step ---
+class RawField : public b2ContactListener {
   public:
-    explicit RawField(int laneSize = 0) : laneSize_(laneSize) { addLane(); }
+    RawField() {
+        world_.SetContactListener(this);
+        for (const Piece& p : pieces()) {
+            b2BodyDef def;
+            def.position = engine::toMetres(p.centre);
+            b2Body* body = world_.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(p.size.width / 2 / engine::kPointsPerMetre,
+                         p.size.height / 2 / engine::kPointsPerMetre);
+            b2FixtureDef fixture;
+            fixture.shape = &box;
+            fixture.density = 0.1f;
+            fixture.restitution = 1;
+            fixture.restitutionThreshold = 0;
+            fixture.friction = 0;
+            fixture.filter.categoryBits = static_cast<uint16>(p.category);
+            fixture.filter.maskBits = static_cast<uint16>(p.collision | p.contactTest);
+            fixture.userData.pointer = p.contactTest;  // blocks report, walls only bounce
+            body->CreateFixture(&fixture);
+        }
+    }
 
+    // A ball at rest waits out of the broad phase, as a user of Box2D who makes a volley on
+    // one spot would keep it (disabled), and joins it when launched.
     b2Body* addBall(engine::Vec2 position, engine::Vec2 velocity) {
-        if (laneSize_ > 0 && balls_.size() >= lanes_.size() * static_cast<size_t>(laneSize_))
-            addLane();
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = engine::toMetres(position);
         def.linearVelocity = engine::toMetres(velocity);
         def.gravityScale = 0;
-        b2Body* body = lanes_.back()->CreateBody(&def);
+        def.enabled = velocity.x != 0 || velocity.y != 0;
+        b2Body* body = world_.CreateBody(&def);
         b2CircleShape circle;
         circle.m_radius = kRadius / engine::kPointsPerMetre;
         b2FixtureDef fixture;
@@ -172,51 +193,30 @@ class RawField {
         balls_.push_back(body);
         return body;
     }
+    static void launch(b2Body* ball, engine::Vec2 velocity) {
+        ball->SetEnabled(true);
+        ball->SetLinearVelocity(engine::toMetres(velocity));
+    }
 
     void removeBalls() {
-        for (b2Body* b : balls_) b->GetWorld()->DestroyBody(b);
+        for (b2Body* b : balls_) world_.DestroyBody(b);
         balls_.clear();
-        lanes_.resize(1);
     }
 
-    void frame() {
-        for (auto& w : lanes_) w->Step(1.0f / 60, 8, 3);
+    void frame() { world_.Step(1.0f / 60, 8, 3); }
+    size_t bodyCount() const { return static_cast<size_t>(world_.GetBodyCount()); }
+
+    // What the game's handler hears: a ball meeting a block.
+    void BeginContact(b2Contact* c) override {
+        contacts += (c->GetFixtureA()->GetUserData().pointer |
+                     c->GetFixtureB()->GetUserData().pointer) != 0;
     }
-    size_t bodyCount() const {
-        size_t n = 0;
-        for (auto& w : lanes_) n += static_cast<size_t>(w->GetBodyCount());
-        return n;
-    }
+
+    long contacts = 0;
 
   private:
-    void addLane() {
-        lanes_.push_back(std::make_unique<b2World>(b2Vec2(0, -9.8f)));
-        for (const Piece& p : pieces()) {
-            b2BodyDef def;
-            def.position = engine::toMetres(p.centre);
-            b2Body* body = lanes_.back()->CreateBody(&def);
-            b2PolygonShape box;
-            box.SetAsBox(p.size.width / 2 / engine::kPointsPerMetre,
-                         p.size.height / 2 / engine::kPointsPerMetre);
-            b2FixtureDef fixture;
-            fixture.shape = &box;
-            fixture.density = 0.1f;
-            fixture.restitution = 1;
-            fixture.restitutionThreshold = 0;
-            fixture.friction = 0;
-            fixture.filter.categoryBits = static_cast<uint16>(p.category);
-            fixture.filter.maskBits = static_cast<uint16>(p.collision | p.contactTest);
-            body->CreateFixture(&fixture);
-        }
-    }
-
-    int laneSize_;
-    std::vector<std::unique_ptr<b2World>> lanes_;
+    b2World world_{b2Vec2(0, -9.8f)};
     std::vector<b2Body*> balls_;
-};
-
-struct RawLanesField : RawField {
-    RawLanesField() : RawField(32) {}
 };
 
 }  // namespace bench_field

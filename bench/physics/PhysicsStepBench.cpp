@@ -3,8 +3,8 @@
 #include "bench/physics/BenchField.h"
 
 // One frame with n balls flying among the blocks and walls: through the engine (the frame
-// as the game runs it, contact handler included) and through bare Box2D, in one world as
-// Box2D is commonly used and in the engine's lanes.
+// as the game runs it, contact handler included) and through bare Box2D in one world with
+// the same bodies, masks and step. The ratio of the two, in one run, is the engine's cost.
 
 namespace {
 
@@ -26,18 +26,7 @@ void BM_PhysicsStepRaw(benchmark::State& state) {
     stepFlying<bench_field::RawField>(state);
 }
 
-// The engine's own share: the same lanes of Box2D worlds, without the engine around them.
-void BM_PhysicsStepRawLanes(benchmark::State& state) {
-    stepFlying<bench_field::RawLanesField>(state);
-}
-
 }  // namespace
 
 BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepRaw)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepRawLanes)
-    ->Arg(1)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);

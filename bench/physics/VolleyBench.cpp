@@ -49,7 +49,7 @@ void volleyLeave(benchmark::State& state) {
                 if constexpr (std::is_same_v<Field, bench_field::EngineField>)
                     balls[f / 5]->setVelocity(directions[f / 5]);
                 else
-                    balls[f / 5]->SetLinearVelocity(engine::toMetres(directions[f / 5]));
+                    Field::launch(balls[f / 5], directions[f / 5]);
             }
             field.frame();
             const double t = seconds(start);

@@ -19,8 +19,8 @@ TEST(JniSupport, FindsAStaticMethodWithItsClassAndTheThreadsEnvironment) {
     EXPECT_EQ(info.env, jni_test::env());
     ASSERT_NE(info.classID, nullptr);
     EXPECT_NE(info.methodID, nullptr);
-    EXPECT_EQ(info.env->GetObjectRefType(info.classID), JNILocalRefType);
-    info.env->DeleteLocalRef(info.classID);
+    // Kept for every thread, not made for this one call.
+    EXPECT_EQ(info.env->GetObjectRefType(info.classID), JNIGlobalRefType);
 }
 
 // A failed lookup reports false and leaves nothing pending, whatever failed.
@@ -53,7 +53,6 @@ TEST(JniSupport, AttachesAThreadOfItsOwnOnDemand) {
         JniMethodInfo info;
         found = JniSupport::getStaticMethodInfo(info, "org/quobalt/zorven/HostActivity",
                                                 "gotoReview", "()V");
-        if (found) info.env->DeleteLocalRef(info.classID);
         // An attached thread must leave before it ends, or the VM waits for it at shutdown.
         jni_test::vm()->DetachCurrentThread();
     });

@@ -11,7 +11,8 @@
 // library, as a host that links the game statically would. The host class's
 // System.loadLibrary("quobalt") then finds this symbol and looks the native methods up in the
 // program itself (exported with ENABLE_EXPORTS).
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_quobalt(JavaVM*, void*) {
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_quobalt(JavaVM* vm, void*) {
+    engine::JniSupport::load(vm);
     return JNI_VERSION_1_8;
 }
 
