@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/LruCache.h"
+
 namespace engine {
 
 namespace {
@@ -138,42 +140,71 @@ PixelBox pixelBox(const Extents& e, Vec2 scale) {
     return b;
 }
 
-// Draws the text white into an A8 surface laid out as `box` at `scale` pixels per point.
-void drawLayout(cairo_surface_t* surface, const PixelBox& box, float scale, const Extents& e,
-                const std::string& utf8, const TextStyle& style) {
+// Draws the text white into an A8 surface laid out as `box` at `scale` pixels per point,
+// through `ctx`, which takes on the scale.
+void drawLayout(PangoContext* ctx, cairo_surface_t* surface, const PixelBox& box, float scale,
+                const Extents& e, const std::string& utf8, const TextStyle& style) {
     std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface));
     cairo_scale(cr.get(), scale, scale);
     cairo_translate(cr.get(), -(e.boxX + box.x0 / scale), -(e.boxY + box.y0 / scale));
     // A context of its own takes on the scale, so glyphs are drawn from outlines at the
-    // surface's size rather than magnified.
-    auto ctx = newContext();
-    pango_cairo_update_context(cr.get(), ctx.get());
-    auto layout = newLayout(ctx.get(), utf8, style);
+    // surface's size rather than magnified. Only the transform's scale reaches the context,
+    // so one context serves every drawing and changes only when the scale does.
+    pango_cairo_update_context(cr.get(), ctx);
+    auto layout = newLayout(ctx, utf8, style);
     cairo_set_source_rgba(cr.get(), 1, 1, 1, 1);
     pango_cairo_show_layout(cr.get(), layout.get());
 }
 
+template <class T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything a layout depends on, as one string.
+std::string layoutKey(const std::string& utf8, const TextStyle& style) {
+    std::string key;
+    key.reserve(utf8.size() + style.fontFamily.size() + style.language.size() + 16);
+    appendBytes(key, style.fontSize);
+    appendBytes(key, style.wrapWidth);
+    appendBytes(key, style.alignment);
+    appendBytes(key, utf8.size());
+    key += utf8;
+    appendBytes(key, style.fontFamily.size());
+    key += style.fontFamily;
+    key += style.language;
+    return key;
+}
+
+// A match shows the same few numbers on its blocks over and over, so what was measured and
+// drawn lately is kept: most changed labels then cost no layout at all.
+constexpr size_t kKeptLayouts = 1024;
+constexpr size_t kKeptPictures = 512;
+constexpr size_t kPictureBytes = 8 << 20;
+
 }  // namespace
 
 struct PangoTextRasteriser::Context {
-    GPtr<PangoContext> ctx = newContext();
+    GPtr<PangoContext> measuring = newContext();
+    GPtr<PangoContext> drawing = newContext();
+    LruCache<Extents> extents{kKeptLayouts, kKeptLayouts};
+    LruCache<RasterisedText> pictures{kKeptPictures, kPictureBytes};
+
+    Extents extentsFor(const std::string& utf8, const TextStyle& style, const std::string& key) {
+        if (const Extents* e = extents.find(key)) return *e;
+        auto layout = newLayout(measuring.get(), utf8, style);
+        Extents e = extentsOf(layout.get(), style);
+        extents.put(key, e);
+        return e;
+    }
 };
 
-PangoTextRasteriser::PangoTextRasteriser() : measuring_(std::make_unique<Context>()) {}
+namespace {
 
-PangoTextRasteriser::~PangoTextRasteriser() = default;
-
-Size PangoTextRasteriser::measure(const std::string& utf8, const TextStyle& style) {
-    auto layout = newLayout(measuring_->ctx.get(), utf8, style);
-    Extents e = extentsOf(layout.get(), style);
-    return {e.boxW, e.boxH};
-}
-
-RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextStyle& style,
-                                           Vec2 scale) {
+// The text's picture at `scale`, laid out as `e` says, drawn through `drawing`.
+RasterisedText drawText(PangoContext* drawing, const std::string& utf8, const TextStyle& style,
+                        Vec2 scale, const Extents& e) {
     RasterisedText out;
-    auto measured = newLayout(measuring_->ctx.get(), utf8, style);
-    Extents e = extentsOf(measured.get(), style);
     out.size = {e.boxW, e.boxH};
     if (utf8.empty() || !(scale.x > 0) || !(scale.y > 0)) return out;
 
@@ -181,7 +212,7 @@ RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextSt
     if (!box.valid()) return out;
     SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h));
     if (std::fabs(scale.x - scale.y) <= 1e-4f * scale.x) {
-        drawLayout(surface.get(), box, scale.x, e, utf8, style);
+        drawLayout(drawing, surface.get(), box, scale.x, e, utf8, style);
     } else {
         // Pango lays text out wrongly under a stretching transform, so draw it at the larger
         // scale and let Cairo shrink it along the other axis.
@@ -189,7 +220,7 @@ RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextSt
         PixelBox big = pixelBox(e, {u, u});
         if (!big.valid()) return out;
         SurfacePtr upright(cairo_image_surface_create(CAIRO_FORMAT_A8, big.w, big.h));
-        drawLayout(upright.get(), big, u, e, utf8, style);
+        drawLayout(drawing, upright.get(), big, u, e, utf8, style);
         std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
         cairo_translate(cr.get(), -box.x0, -box.y0);
         cairo_scale(cr.get(), scale.x / u, scale.y / u);
@@ -212,6 +243,30 @@ RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextSt
         }
     }
     out.imageOrigin = {box.x0 / scale.x, box.y0 / scale.y};
+    return out;
+}
+
+}  // namespace
+
+PangoTextRasteriser::PangoTextRasteriser() : kept_(std::make_unique<Context>()) {}
+
+PangoTextRasteriser::~PangoTextRasteriser() = default;
+
+Size PangoTextRasteriser::measure(const std::string& utf8, const TextStyle& style) {
+    Extents e = kept_->extentsFor(utf8, style, layoutKey(utf8, style));
+    return {e.boxW, e.boxH};
+}
+
+RasterisedText PangoTextRasteriser::render(const std::string& utf8, const TextStyle& style,
+                                           Vec2 scale) {
+    const std::string key = layoutKey(utf8, style);
+    std::string pictureKey = key;
+    appendBytes(pictureKey, scale.x);
+    appendBytes(pictureKey, scale.y);
+    if (const RasterisedText* kept = kept_->pictures.find(pictureKey)) return *kept;
+    RasterisedText out =
+        drawText(kept_->drawing.get(), utf8, style, scale, kept_->extentsFor(utf8, style, key));
+    kept_->pictures.put(pictureKey, out, out.image.rgba.size() + pictureKey.size());
     return out;
 }
 

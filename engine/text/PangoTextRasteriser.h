@@ -22,7 +22,7 @@ class PangoTextRasteriser : public TextRasteriser {
 
   private:
     struct Context;
-    std::unique_ptr<Context> measuring_;
+    std::unique_ptr<Context> kept_;  // contexts and what was laid out lately
 };
 
 }  // namespace engine
