@@ -101,13 +101,18 @@ class MatchFixture {
         return -1;
     }
 
-    // An empty field, for a board of the test's own.
+    // An empty field, for a board of the test's own; the item count follows what is placed.
     void clearField() {
         for (int tag : {match::kTagBlock, match::kTagBallItem})
             for (engine::Node* n : nodes(tag)) n->removeFromParent();
+        g_Data.ballItemCount = 0;
     }
     BlockSprite* place(int hitPoints, int column, int row) {
-        return game->placeFieldObject(hitPoints, {column * 80.f + 40, 555.f - row * 50});
+        return placeAt(hitPoints, {column * 80.f + 40, 555.f - row * 50});
+    }
+    BlockSprite* placeAt(int hitPoints, engine::Vec2 at) {
+        if (hitPoints == match::kHitPointsItem) ++g_Data.ballItemCount;
+        return game->placeFieldObject(hitPoints, at);
     }
     // Sets the size of the next volley, as items would have.
     void setBallCount(int n) {
