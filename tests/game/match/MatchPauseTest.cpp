@@ -44,11 +44,13 @@ TEST(MatchPause, ThePauseButtonAndTheBackKeyPushThePauseScreen) {
         EXPECT_EQ(m.engine().director().stackDepth(), 2u);
         EXPECT_EQ(running(m), "Scene_Pause");
         EXPECT_EQ(m.soundCount("s_kick.wav"), 0);  // the button's touch never reached the aim
-        // The match's key listener is silent under the pause screen.
+        // Under the pause screen the back key is the pause screen's: it closes it, and the
+        // match's own listener, silent while covered, does not pause again.
         m.engine().queueKeyReleased(engine::KeyCode::Back);
-        m.step();
-        EXPECT_EQ(m.soundCount("s_click.wav"), 1);
-        EXPECT_EQ(m.engine().director().stackDepth(), 2u);
+        m.step(2);
+        EXPECT_EQ(m.soundCount("s_click.wav"), 2);
+        EXPECT_EQ(m.engine().director().stackDepth(), 1u);
+        EXPECT_EQ(running(m), "Scene_Game");
     }
 }
 
@@ -106,13 +108,15 @@ TEST(MatchPause, TouchesUnderThePauseScreenStillReachTheMatch) {
     m.engine().queueKeyReleased(engine::KeyCode::Back);
     m.step(2);
     ASSERT_EQ(running(m), "Scene_Pause");
-    m.touch(TouchPhase::Began, 300, 400);
+    m.touch(TouchPhase::Began, 60, 700);  // beside the pause screen's buttons
     m.step();
-    m.touch(TouchPhase::Ended, 300, 400);
+    m.touch(TouchPhase::Ended, 60, 700);
     m.step();
     EXPECT_TRUE(m.game->ballsInPlay());
     EXPECT_EQ(m.soundCount("s_kick.wav"), 1);
     m.step(30);
+    ASSERT_EQ(running(m), "Scene_Pause");
+    ASSERT_EQ(m.balls().size(), 1u);
     EXPECT_FALSE(m.balls()[0]->isActive());
     EXPECT_EQ(m.balls()[0]->position(), engine::Vec2(240, 141));
     m.engine().director().popScene();
