@@ -87,19 +87,19 @@ std::string dataDirError(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path p = fs::absolute(dir, ec).lexically_normal();
-    if (ec) return dir + ": cannot use it as the data folder: " + ec.message();
+    if (ec) return "--data-dir " + dir + ": cannot use it as the data folder: " + ec.message();
     if (fs::exists(p, ec)) {
         if (fs::is_directory(p, ec)) return {};
-        return dir + ": cannot use it as the data folder: not a folder";
+        return "--data-dir " + dir + ": cannot use it as the data folder: not a folder";
     }
     for (fs::path up = p.parent_path();; up = up.parent_path()) {
         if (fs::exists(up, ec)) {
             if (!fs::is_directory(up, ec))
-                return dir + ": cannot use it as the data folder: " + up.string() +
+                return "--data-dir " + dir + ": cannot use it as the data folder: " + up.string() +
                        " is not a folder";
             if (::access(up.c_str(), W_OK | X_OK) != 0)
-                return dir + ": cannot use it as the data folder: cannot create it in " +
-                       up.string();
+                return "--data-dir " + dir +
+                       ": cannot use it as the data folder: cannot create it in " + up.string();
             return {};
         }
         if (up == up.parent_path()) return {};
@@ -173,7 +173,7 @@ int runPlatform(PlatformOptions options, const AppRegistration& app,
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
         if (ec || !std::filesystem::is_directory(options.dataDir))
-            return refuse(options.dataDir + ": cannot use it as the data folder: " +
+            return refuse("--data-dir " + options.dataDir + ": cannot use it as the data folder: " +
                           (ec ? ec.message() : std::string("not a folder")));
     }
 

@@ -143,7 +143,9 @@ TEST(CommandLine, UnwritableOutputsAreRefusedBeforeAnythingRuns) {
     RunResult r =
         runProgram(kProbe, {"--headless", "--frames", "5", "--data-dir", dir.path("file")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("cannot use it as the data folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--data-dir " + dir.path("file") + ": cannot use it as the data folder"),
+              std::string::npos)
+        << r.err;
 
     // The data folder is made only once every other option has been checked.
     writeFile(dir.path("bad.qzs"), "0 nonsense\n");
