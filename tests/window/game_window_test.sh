@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The game itself in a real X window, run inside xvfb-run: clicks on the title's start
+# button until a match runs, then presses Escape (the back key) to pause it, and reads what
+# happened in the trace the game writes.
+set -euo pipefail
+game=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+
+"$game" --window 540x900 --data-dir "$work/data" --trace "$work/trace.jsonl" \
+    >"$work/game.out" 2>"$work/game.err" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+fail() {
+    echo "game window test: $*" >&2
+    echo "--- trace" >&2; cat "$work/trace.jsonl" >&2 || true
+    echo "--- stderr" >&2; cat "$work/game.err" >&2
+    exit 1
+}
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^quobalt$' | head -n 1) ||
+    fail "no window named quobalt appeared"
+# The start button's centre, (240, 255) in design points, as a pixel of the 540 x 900 window.
+px=$((240 * 540 / 480))
+py=$(((800 - 255) * 900 / 800))
+# The splash shows for 1.5 s and ignores clicks; a click once the match runs only aims.
+sleep 2
+for _ in $(seq 10); do
+    xdotool mousemove --window "$wid" "$px" "$py" click 1
+    sleep 0.5
+done
+xdotool key --window "$wid" Escape
+sleep 1
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+trap - EXIT
+[ "$code" = 0 ] || fail "the game exited with $code after a quit request"
+
+scenes=$(grep '"type":"scene"' "$work/trace.jsonl" | sed 's/.*"name":"\([A-Za-z_]*\)".*/\1/' |
+    tr '\n' ' ')
+[ "$scenes" = "Scene_First Scene_Title Scene_Game Scene_Pause " ] ||
+    fail "the screens ran in this order: $scenes"
+echo "game window test: $scenes"
