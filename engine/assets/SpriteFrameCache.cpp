@@ -1,7 +1,9 @@
 #include "engine/assets/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -40,9 +42,32 @@ bool parseGeometry(const std::string& text, int count, std::vector<float>& out) 
     return i == s.size();
 }
 
+// Pixels per point: an atlas drawn for screens from a sixteenth to sixteen times the design.
+constexpr float kMinScale = 1.0f / 16;
+constexpr float kMaxScale = 16;
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The texture is named relative to the atlas and must stay in its folder (or below): no
+// absolute path, no "..", and no link on the way that leads out of it.
+bool insideFolder(const std::string& folder, const std::string& name, std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path relative(name);
+    if (relative.is_absolute() || name.find('\0') != std::string::npos) return false;
+    for (const fs::path& part : relative)
+        if (part == "..") return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path resolved = fs::weakly_canonical(base / relative, ec);
+    if (ec) return false;
+    const auto [end, _] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    if (end != base.end()) return false;
+    path = folder + "/" + name;
+    return true;
 }
 
 // Everything an atlas names, checked before anything goes into the cache.
@@ -68,9 +93,13 @@ bool readAtlas(const PlistValue& root, const std::string& path, AtlasFile& atlas
         double v = scale->type == T::Real      ? scale->real
                    : scale->type == T::Integer ? static_cast<double>(scale->integer)
                                                : -1;
-        if (!(v > 0) || !std::isfinite(v))
-            return error = "its metadata scale is not a positive number", false;
-        atlas.scale = static_cast<float>(v);
+        // Checked as the float that is kept: 1e-300 passes as a double and is 0 as a float.
+        const auto kept = static_cast<float>(v);
+        if (!(kept >= kMinScale && kept <= kMaxScale))
+            return error = "its metadata scale is not a number from " + std::to_string(kMinScale) +
+                           " to " + std::to_string(kMaxScale),
+                   false;
+        atlas.scale = kept;
     }
     if (const PlistValue* size = meta->find("size")) {
         std::vector<float> n;
@@ -83,7 +112,10 @@ bool readAtlas(const PlistValue& root, const std::string& path, AtlasFile& atlas
     const PlistValue* texture = meta->find("textureFileName");
     if (!texture || texture->type != T::String || texture->text.empty())
         return error = "its metadata has no textureFileName", false;
-    atlas.texturePath = folderOf(path) + "/" + texture->text;
+    if (!insideFolder(folderOf(path), texture->text, atlas.texturePath))
+        return error = "its textureFileName \"" + texture->text +
+                       "\" is not a file in the atlas's folder",
+               false;
 
     const PlistValue* frames = root.find("frames");
     if (!frames || frames->type != T::Dict) return error = "it has no \"frames\" dictionary", false;

@@ -77,6 +77,7 @@ class AtlasTest : public ::testing::Test {
     }
 
     testing_support::TempDir dir_;
+    testing_support::TempDir outside_;  // a folder beside the atlas's
     std::unique_ptr<Engine> engine_;
 };
 
@@ -167,6 +168,36 @@ TEST_F(AtlasTest, ABadAtlasIsAClearErrorAndLoadsNothing) {
              a.replace(a.find("<integer>2</integer>"), 20, "<integer>3</integer>");
              t.write("bad.plist", a);
          }},
+        {"scale that is zero as a float",
+         [](AtlasTest& t) {
+             std::string a = atlasText(kGoodFrames);
+             a.replace(a.find("<real>2</real>"), 14, "<real>1e-300</real>");
+             t.write("bad.plist", a);
+         }},
+        {"scale beyond any screen",
+         [](AtlasTest& t) {
+             std::string a = atlasText(kGoodFrames);
+             a.replace(a.find("<real>2</real>"), 14, "<integer>100000</integer>");
+             t.write("bad.plist", a);
+         }},
+        {"texture by an absolute path",
+         [](AtlasTest& t) {
+             t.write("bad.plist", atlasText(kGoodFrames, "", t.path("atlas.png")));
+         }},
+        {"texture up and back into the folder",
+         [](AtlasTest& t) {
+             const std::string folder = std::filesystem::path(t.path("")).parent_path().filename();
+             t.write("bad.plist", atlasText(kGoodFrames, "", "../" + folder + "/atlas.png"));
+         }},
+        {"texture through a link out of the folder",
+         [](AtlasTest& t) {
+             std::filesystem::create_directories(t.outside_.path("sub"));
+             std::filesystem::copy_file(t.path("atlas.png"), t.outside_.path("sub/atlas.png"),
+                                        std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::remove(t.path("out"));
+             std::filesystem::create_directory_symlink(t.outside_.path("sub"), t.path("out"));
+             t.write("bad.plist", atlasText(kGoodFrames, "", "out/atlas.png"));
+         }},
         {"no frames",
          [](AtlasTest& t) {
              std::string a = atlasText("");
@@ -182,5 +213,13 @@ TEST_F(AtlasTest, ABadAtlasIsAClearErrorAndLoadsNothing) {
     // A failure is not remembered: fixed, the file loads.
     write("bad.plist", atlasText(kGoodFrames));
     EXPECT_TRUE(cache().addSpriteFramesWithFile("bad.plist"));
+    EXPECT_EQ(cache().frameCount(), 2u);
+}
+
+TEST_F(AtlasTest, ATextureInASubfolderOfTheAtlasLoads) {
+    std::filesystem::create_directories(path("art"));
+    std::filesystem::copy_file(path("atlas.png"), path("art/atlas.png"));
+    write("sub.plist", atlasText(kGoodFrames, "", "art/./atlas.png"));
+    EXPECT_TRUE(cache().addSpriteFramesWithFile("sub.plist"));
     EXPECT_EQ(cache().frameCount(), 2u);
 }
