@@ -1,0 +1,89 @@
+// The game killed at random moments while it keeps setting a new best score: whatever the
+// moment, the settings file still reads (nothing is moved aside as damaged) and holds a best
+// score no lower than the last one whose flush had returned before the kill.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/director/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "state/GameData.h"
+#include "state/StoredSettings.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+constexpr int kKills = 200;
+
+// The writer, in the child: the game's own settings calls on a headless engine, a new best
+// score again and again between the other writes a match makes, each reported on `report`
+// once its flush has returned.
+[[noreturn]] void keepSettingBestScores(const std::string& store, int report) {
+    auto engine = testing_support::makeTestEngine(store, 1);
+    int best = StoredSettings::highScore();
+    for (int n = 0;; ++n) {
+        best += 1 + n % 7;
+        StoredSettings::setHighScore(best);
+        StoredSettings::setTotalGoals(n);
+        if (n % 3 == 0) StoredSettings::setSoundOn(n % 2 == 0);
+        if (::write(report, &best, sizeof best) != sizeof best) ::_exit(3);
+    }
+}
+
+TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
+    testing_support::TempDir dir;
+    const std::string store = dir.path() + "/settings";
+    std::mt19937 random(14);
+    int lastFlushed = 0, killsDuringWrites = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            keepSettingBestScores(store, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        // One kill in ten anywhere from the start-up on; the rest among the writes, once the
+        // first of them is through.
+        int value = 0, reported = 0;
+        if (kill % 10 != 0 && ::read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            lastFlushed = value;
+            ++reported;
+        }
+        ::usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer stopped by itself, status " << status;
+        while (::read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            lastFlushed = value;
+            ++reported;
+        }
+        ::close(pipeFds[0]);
+        killsDuringWrites += reported > 0;
+
+        engine::KeyValueStore reread(store);
+        EXPECT_GE(reread.getInt(StoredSettings::kHighScore, 0), lastFlushed);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            ASSERT_EQ(entry.path().string().find(".bad"), std::string::npos)
+                << "the store was found damaged: " << entry.path();
+    }
+    std::printf("%d kills, %d of them after writes began; last flushed best %d\n", kKills,
+                killsDuringWrites, lastFlushed);
+    EXPECT_GT(killsDuringWrites, kKills / 2) << "most kills must land among the writes";
+}
+
+}  // namespace
