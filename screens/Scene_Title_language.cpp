@@ -23,8 +23,10 @@ constexpr double kFadeSeconds = 0.5;
 
 void Scene_Title::Callback_Langu(engine::Node* /*sender*/) {
     SoundEffect::play("s_click.wav");
-    int language = g_Data.language + 1;
-    if (language > GAME_INFO_TEXT::kLanguageCount - 1) language = 0;
+    // The host may have left any int here; from one outside the languages (INT_MAX would
+    // overflow) the next is the first.
+    const int current = g_Data.language;
+    int language = current >= 0 && current < GAME_INFO_TEXT::kLanguageCount - 1 ? current + 1 : 0;
     g_Data.language = language;
     StoredSettings::setLanguage(language);
     DisplayLanguage::apply(language);
