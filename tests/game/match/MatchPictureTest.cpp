@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +47,16 @@ TEST(MatchPicture, StageTwelveGrayAndGlue) {
     g_Data.stage = 12;
     m.game->blockDraw();
     m.step(30);
-    picture(m, "stage-12");
+    engine::Image image = picture(m, "stage-12");
+    int grays = 0;
+    for (BlockSprite* b : m.blocks()) {
+        if (b->getHP() != -2) continue;
+        ++grays;
+        // Stone: no colour stands out, unlike the pitch and the tinted blocks.
+        engine::Color3B c = at(image, b->position().x - 25, b->position().y + 8);
+        EXPECT_LT(std::abs(c.r - c.g) + std::abs(c.g - c.b), 40);
+    }
+    EXPECT_EQ(grays, 1);
 }
 
 TEST(MatchPicture, VolleyInFlight) {
@@ -54,16 +64,39 @@ TEST(MatchPicture, VolleyInFlight) {
     m.setBallCount(6);
     m.shoot(100, 400);
     m.step(40);
-    picture(m, "volley");
+    engine::Image image = picture(m, "volley");
+    int shown = 0;
+    for (BallSprite* b : m.balls()) {
+        // The ball's white patches against the green pitch, somewhere on its disc.
+        bool white = false;
+        for (int dx = -6; dx <= 6; dx += 2)
+            for (int dy = -6; dy <= 6; dy += 2) {
+                engine::Color3B c = at(image, b->position().x + dx, b->position().y + dy);
+                white |= c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        shown += white;
+    }
+    EXPECT_EQ(shown, 6);
 }
 
 TEST(MatchPicture, GoalBanner) {
     MatchFixture g;
     g.clearField();
+    g.step(60);  // the KICK OFF band has gone
     g.shoot(240, 400);
     for (int i = 0; i < 200 && !g.game->goalScored(); ++i) g.step();
+    const engine::Image before = picture(g, "before-goal");
     g.step(20);
-    picture(g, "goal-banner");
+    const engine::Image image = picture(g, "goal-banner");
+    // The dark band over the pitch, and the banner's white letters across the centre.
+    engine::Color3B was = at(before, 20, 420), now = at(image, 20, 420);
+    EXPECT_LT(now.g, was.g);
+    int white = 0;
+    for (int x = 40; x < 440; ++x) {
+        engine::Color3B c = at(image, x, 400);
+        white += c.r > 230 && c.g > 230 && c.b > 230;
+    }
+    EXPECT_GT(white, 40);
 }
 
 }  // namespace
