@@ -19,6 +19,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/director/Engine.h"
 #include "engine/input/EventListener.h"
+#include "engine/platform/sdl/FramePacer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
@@ -27,6 +28,9 @@ namespace {
 
 using namespace testing_support;
 using engine::Engine;
+
+// How long a test waits for what it pushed before it gives up and lets its checks fail.
+constexpr uint64_t kPatienceFrames = 600;
 
 class ScriptLayer : public engine::Layer {
   public:
@@ -130,6 +134,7 @@ class DesktopRunnerTest : public testing::Test {
     engine::PlatformOptions options_;
     testing_support::TempDir dataDir_;
     Seen seen_;
+    uint64_t heardAt_ = 0;
     std::vector<std::thread> threads_;
 };
 
@@ -144,7 +149,9 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsT
             pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_BACKSPACE));
             pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_RETURN));
         }
-        if (f == 6) {
+        // A loaded machine may run several frames before the next poll: act on what was
+        // heard, not on a frame number.
+        if (f > 3 && (seen_.events.size() >= 5 || f > kPatienceFrames)) {
             seen_.picture = e.renderer().readPixels();
             for (Uint32 id = 1; id < 1000 && seen_.title.empty(); ++id)
                 if (SDL_Window* w = SDL_GetWindowFromID(id)) seen_.title = SDL_GetWindowTitle(w);
@@ -179,7 +186,10 @@ TEST_F(DesktopRunnerTest, TwoBackKeysPolledTogetherEachSeeTheStackTheOtherLeft) 
     auto screen = [this](std::string name, std::function<void()> onBack) {
         auto scene = engine::Scene::create();
         auto* layer = scene->addChild(std::make_unique<ScriptLayer>([this](uint64_t f) {
-            if (f != 12) return;
+            const bool heard = seen_.events.size() >= 2;
+            if (heard && heardAt_ == 0) heardAt_ = f;
+            // The frame after both keys were heard has the stack they left.
+            if (!(heard && f > heardAt_) && f <= kPatienceFrames) return;
             seen_.events.push_back("depth " +
                                    std::to_string(Engine::get().director().stackDepth()));
             Engine::get().director().end();
@@ -236,32 +246,46 @@ TEST_F(DesktopRunnerTest, TheBackgroundStopsTheFrameLoopUntilTheForeground) {
                     pushSdlEvent(back);
                 });
             }
-            if (f == 12) Engine::get().director().end();
+            if ((seen_.events.size() >= 2 && f >= 12) || f > kPatienceFrames)
+                Engine::get().director().end();
         });
         EXPECT_EQ(code, 0);
         for (std::thread& t : threads_) t.join();
         threads_.clear();
-        // Frame 5 ran, no frame ran while away, and the frames then go on where they were.
-        EXPECT_EQ(seen_.events, (std::vector<std::string>{"background 6", "foreground 6"}));
+        // No frame ran while away, and the frames then go on where they were. A loaded
+        // machine may run a few frames past 5 before it polls the events pushed there.
+        ASSERT_EQ(seen_.events.size(), 2u);
+        const uint64_t away = std::stoull(seen_.events[0].substr(seen_.events[0].find(' ')));
+        EXPECT_GE(away, 6u);
+        EXPECT_LE(away, 6u + engine::FramePacer::kMaxCatchUp);
+        EXPECT_EQ(seen_.events, (std::vector<std::string>{"background " + std::to_string(away),
+                                                          "foreground " + std::to_string(away)}));
         std::vector<uint64_t> expectedFrames;
-        for (uint64_t f = seen_.steppedFrames.front(); f <= 12; ++f) expectedFrames.push_back(f);
+        for (uint64_t f = seen_.steppedFrames.front(); f <= seen_.steppedFrames.back(); ++f)
+            expectedFrames.push_back(f);
         EXPECT_EQ(seen_.steppedFrames, expectedFrames);
     }
 }
 
 TEST_F(DesktopRunnerTest, FocusLostCancelsTheTouchAndQuitEndsTheRun) {
-    const int code = run([](uint64_t f) {
+    uint64_t quitAt = 0;
+    const int code = run([&](uint64_t f) {
         if (f == 2) {
             pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 270, 585));
             pushSdlEvent(sdlWindow(SDL_WINDOWEVENT_FOCUS_LOST));
             pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 270, 585));
         }
-        if (f == 4) pushSdlEvent(sdlEvent(SDL_QUIT));
+        if (quitAt == 0 && (seen_.events.size() >= 2 || f > kPatienceFrames)) {
+            quitAt = f;
+            pushSdlEvent(sdlEvent(SDL_QUIT));
+        }
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen_.events,
               (std::vector<std::string>{"began 0 240.44 399.66", "cancelled 0 240.44 399.66"}));
-    EXPECT_LE(seen_.steppedFrames.back(), 5u) << "the run went on after the quit request";
+    // Frames already due when the quit was pushed may still run, no more.
+    EXPECT_LE(seen_.steppedFrames.back(), quitAt + engine::FramePacer::kMaxCatchUp)
+        << "the run went on after the quit request";
 }
 
 TEST_F(DesktopRunnerTest, AGameThatCannotStartExitsWithOne) {
