@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,26 @@ TEST_F(Pause, SoundButtonIsSilentGoingOffAndClicksComingOn) {
     EXPECT_EQ(takeLog(), (Log{"store QBsound=true", "sound s_click.wav"}));
     EXPECT_EQ(childFrame(buttonAt(layer(), kSound), 101), "icon_sound.png");
     EXPECT_TRUE(storedBool("QBsound", false));
+}
+
+// The setting applies to the match at once.
+TEST_F(Pause, TheMatchFollowsTheSoundSetChangedOnThePauseScreen) {
+    tap(kSound);
+    tap(kContinue);
+    EXPECT_EQ(takeLog(), (Log{"store QBsound=false", "scene Scene_Game"}));
+    tap({240, 500});  // aim and shoot
+    ASSERT_TRUE(dynamic_cast<Scene_Game*>(layer())->ballsInPlay());
+    step(60);
+    EXPECT_EQ(takeLog(), Log{}) << "a sound played with sound off";
+
+    tap(kPauseButton);
+    tap(kSound);
+    tap(kContinue);
+    takeLog();
+    step(300);  // the volley comes back
+    tap({240, 500});
+    const Log log = takeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "sound s_kick.wav"), log.end());
 }
 
 // The exit button leaves the match with the pause screen: the title is alone on the stack,
