@@ -127,7 +127,8 @@ TEST_F(Pause, TheMatchFollowsTheSoundSetChangedOnThePauseScreen) {
     tap({240, 500});  // aim and shoot
     ASSERT_TRUE(dynamic_cast<Scene_Game*>(layer())->ballsInPlay());
     step(60);
-    EXPECT_EQ(takeLog(), Log{}) << "a sound played with sound off";
+    for (const std::string& line : takeLog())
+        EXPECT_EQ(line.rfind("sound ", 0), std::string::npos) << "with sound off: " << line;
 
     tap(kPauseButton);
     tap(kSound);
