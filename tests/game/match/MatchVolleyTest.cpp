@@ -290,4 +290,59 @@ TEST(MatchVolley, HitsWearBlocksDownAndTheLastOneBreaksThem) {
     EXPECT_EQ(particles, 0);  // faded and gone
 }
 
+// Balls back in the same frame each leave a ghost and all go in that frame; the kick-off
+// follows the last of them in child order.
+TEST(MatchVolley, BallsBackInOneFrameAllGoAndTheLastSetsTheKickOff) {
+    MatchFixture m;
+    m.clearField();
+    m.setBallCount(3);
+    m.shoot(240, 500);
+    m.step(20);
+    const float xs[] = {100, 300, 420};
+    auto balls = m.balls();
+    ASSERT_EQ(balls.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) balls[i]->setPosition(xs[i], 139);
+    m.step();
+    EXPECT_FALSE(m.game->ballsInPlay());
+    EXPECT_EQ(m.nodes(kTagGhostBall).size(), 3u);
+    EXPECT_EQ(m.game->kickOffX(), 420);
+    for (BallSprite* b : m.balls()) EXPECT_EQ(b->position(), engine::Vec2(420, 141));
+}
+
+// Any kind of block below the danger line ends the match.
+TEST(MatchVolley, EveryKindOfBlockEndsTheMatchAtTheDangerLine) {
+    for (int hitPoints : {1, 40, -2, -3}) {
+        SCOPED_TRACE(hitPoints);
+        MatchFixture m;
+        m.placeAt(hitPoints, {200, 181});
+        m.step(2);
+        EXPECT_FALSE(m.game->gameOver());
+        m.placeAt(hitPoints, {280, 179.5f});
+        m.step();
+        EXPECT_TRUE(m.game->gameOver());
+        bool banner = false;
+        for (engine::Node* n : m.game->children()) banner |= m.labelText(n) == "GAME OVER!!";
+        EXPECT_TRUE(banner);
+    }
+}
+
+// With sound off the goal still shows its banner and still opens the two silent seconds.
+TEST(MatchVolley, WithSoundOffAGoalStillOpensTheQuietWindow) {
+    MatchFixture m;
+    m.clearField();
+    g_Data.soundOn = false;
+    m.shoot(240, 500);
+    for (int i = 0; i < 90 && !m.game->goalScored(); ++i) m.step();
+    g_Data.soundOn = true;
+    EXPECT_TRUE(m.game->goalScored());
+    EXPECT_TRUE(m.game->goalSoundPlay());
+    EXPECT_EQ(m.soundCount("s_crowdgoal.wav"), 0);
+    m.step(5);
+    bool banner = false;
+    for (engine::Node* n : m.game->children()) banner |= m.labelText(n) == "GOAL !!";
+    EXPECT_TRUE(banner);
+    m.step(120);
+    EXPECT_FALSE(m.game->goalSoundPlay());
+}
+
 }  // namespace
