@@ -170,4 +170,16 @@ TEST_F(LanguageButton, ChineseSimplifiedWrapsToKoreanAndTheMarkWaitsForTheNextTi
     EXPECT_EQ(layer()->childCount(), 5u) << "the next title shows the rating mark";
 }
 
+// The screens after the title draw their labels in the title's language too.
+TEST_F(LanguageButton, LaterScreensDrawTheirLabelsInTheChosenLanguage) {
+    startAtTitle();
+    press();  // Japanese
+    tap({240, 255});
+    ASSERT_EQ(running(), "Scene_Game");
+    tap({50, 50});
+    ASSERT_EQ(running(), "Scene_Pause");
+    EXPECT_EQ(texts(layer()), (Log{"一時停止", "サウンド", "出る", "続ける"}));
+    for (auto* label : findAll<engine::Label>(layer())) EXPECT_EQ(label->getLanguage(), "ja");
+}
+
 }  // namespace
