@@ -1,7 +1,10 @@
 #include "engine/assets/PlistReader.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace engine {
 
@@ -14,7 +17,7 @@ const PlistValue* PlistValue::find(std::string_view key) const {
 
 namespace {
 
-// Deep enough for any real list; stops a hostile file from exhausting the stack.
+// Deep enough for any real list; a hostile file stops here instead of at the stack's end.
 constexpr int kMaxDepth = 64;
 
 std::string_view trim(std::string_view t) {
@@ -42,14 +45,15 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-class Parser {
+// pugixml reads the XML; this walks its tree by the property-list rules. Entities are
+// decoded here rather than by pugixml, which passes unknown ones through unchanged.
+class Walker {
   public:
-    explicit Parser(std::string_view s) : s_(s) {}
+    explicit Walker(std::string_view xml) : xml_(xml) {}
 
     std::optional<PlistValue> document(std::string* error) {
         PlistValue v;
-        bool ok = documentInto(v);
-        if (!ok) {
+        if (!documentInto(v)) {
             if (error) *error = error_;
             return std::nullopt;
         }
@@ -58,280 +62,207 @@ class Parser {
 
   private:
     bool documentInto(PlistValue& v) {
-        if (starts("\xEF\xBB\xBF")) i_ += 3;
-        if (!skipMisc()) return false;
-        if (starts("<!DOCTYPE")) {
-            if (!skipDoctype()) return false;
-            if (!skipMisc()) return false;
+        // A fragment, so that text outside the root element is kept and can be refused.
+        const unsigned options = pugi::parse_cdata | pugi::parse_eol | pugi::parse_fragment;
+        const pugi::xml_parse_result parsed =
+            doc_.load_buffer(xml_.data(), xml_.size(), options, pugi::encoding_utf8);
+        if (!parsed) return failAt(parsed.offset, parseError(parsed));
+        pugi::xml_node root;
+        for (pugi::xml_node n : doc_.children()) {
+            if (n.type() == pugi::node_element && !root) {
+                root = n;
+            } else if (n.type() == pugi::node_element) {
+                return fail(n, "a second element after </" + std::string(root.name()) + ">");
+            } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+                return fail(n, root ? "text after </plist>" : "text where an element belongs");
+            }
         }
-        std::string name;
-        bool empty = false;
-        if (!openTag(name, empty)) return false;
-        if (name != "plist") return fail("the root element is <" + name + ">, not <plist>");
-        if (empty) return fail("<plist> holds no value");
-        if (!skipMisc()) return false;
-        if (!value(v, 0)) return false;
-        if (!skipMisc()) return false;
-        if (!closeTag("plist")) return false;
-        if (!skipMisc()) return false;
-        if (i_ != s_.size()) return fail("text after </plist>");
-        return true;
+        if (!root) return failAt(xml_.size(), "the file ends where a value belongs");
+        if (std::strcmp(root.name(), "plist") != 0)
+            return fail(root,
+                        "the root element is <" + std::string(root.name()) + ">, not <plist>");
+        pugi::xml_node only;
+        for (pugi::xml_node n : root.children()) {
+            if (n.type() != pugi::node_element) return fail(n, "text inside <plist>");
+            if (only) return fail(n, "<plist> holds more than one value");
+            only = n;
+        }
+        if (!only) return fail(root, "<plist> holds no value");
+        return value(only, v, 0);
     }
 
-    bool value(PlistValue& v, int depth) {
-        if (depth > kMaxDepth) return fail("values nested too deeply");
-        std::string name;
-        bool empty = false;
-        if (!openTag(name, empty)) return false;
+    bool value(pugi::xml_node node, PlistValue& v, int depth) {
+        if (depth > kMaxDepth) return fail(node, "values nested too deeply");
+        const std::string name = node.name();
         using T = PlistValue::Type;
         if (name == "dict") {
             v.type = T::Dict;
-            return empty || dict(v, depth);
+            return dict(node, v, depth);
         }
         if (name == "array") {
             v.type = T::Array;
-            return empty || array(v, depth);
+            for (pugi::xml_node n : node.children()) {
+                if (n.type() != pugi::node_element) return fail(n, "text inside <array>");
+                PlistValue item;
+                if (!value(n, item, depth + 1)) return false;
+                v.items.push_back(std::move(item));
+            }
+            return true;
         }
+        std::string t;
+        if (!text(node, t)) return false;
         if (name == "true" || name == "false") {
             v.type = T::Boolean;
             v.boolean = name == "true";
-            if (empty) return true;
-            std::string t;
-            if (!text(name, t)) return false;
-            return trim(t).empty() || fail("<" + name + "> must be empty");
+            return trim(t).empty() || fail(node, "<" + name + "> must be empty");
         }
-        std::string t;
-        if (!empty && !text(name, t)) return false;
-        if (name == "string") {
-            v.type = T::String;
+        if (name == "string" || name == "date" || name == "data") {
+            v.type = name == "string" ? T::String : name == "date" ? T::Date : T::Data;
             v.text = std::move(t);
             return true;
         }
-        if (name == "date" || name == "data") {
-            v.type = name == "date" ? T::Date : T::Data;
-            v.text = std::move(t);
+        if (name == "integer" || name == "real") {
+            const std::string_view n = trim(t);
+            const char* end = n.data() + n.size();
+            std::from_chars_result got{};
+            if (name == "integer") {
+                v.type = T::Integer;
+                got = std::from_chars(n.data(), end, v.integer);
+            } else {
+                v.type = T::Real;
+                got = std::from_chars(n.data(), end, v.real);
+            }
+            if (n.empty() || got.ec != std::errc() || got.ptr != end)
+                return fail(node, "<" + name + "> holds \"" + t + "\"");
             return true;
         }
-        if (name == "integer") {
-            v.type = T::Integer;
-            std::string_view n = trim(t);
-            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), v.integer);
-            if (n.empty() || ec != std::errc() || end != n.data() + n.size())
-                return fail("<integer> holds \"" + t + "\"");
-            return true;
-        }
-        if (name == "real") {
-            v.type = T::Real;
-            std::string_view n = trim(t);
-            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), v.real);
-            if (n.empty() || ec != std::errc() || end != n.data() + n.size())
-                return fail("<real> holds \"" + t + "\"");
-            return true;
-        }
-        return fail("unknown element <" + name + ">");
+        return fail(node, "unknown element <" + name + ">");
     }
 
-    bool dict(PlistValue& v, int depth) {
-        for (;;) {
-            if (!skipMisc()) return false;
-            if (starts("</")) return closeTag("dict");
-            std::string name;
-            bool empty = false;
-            if (!openTag(name, empty)) return false;
-            if (name != "key") return fail("<dict> holds <" + name + "> where a <key> belongs");
+    bool dict(pugi::xml_node node, PlistValue& v, int depth) {
+        for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element) return fail(n, "text inside <dict>");
+            if (std::strcmp(n.name(), "key") != 0)
+                return fail(n,
+                            "<dict> holds <" + std::string(n.name()) + "> where a <key> belongs");
             std::string key;
-            if (!empty && !text("key", key)) return false;
-            if (v.find(key)) return fail("key \"" + key + "\" twice in one <dict>");
-            if (!skipMisc()) return false;
-            if (starts("</")) return fail("key \"" + key + "\" has no value");
-            PlistValue item;
-            if (!value(item, depth + 1)) return false;
-            v.entries.emplace_back(std::move(key), std::move(item));
+            if (!text(n, key)) return false;
+            if (v.find(key)) return fail(n, "key \"" + key + "\" twice in one <dict>");
+            pugi::xml_node item = n.next_sibling();
+            if (!item) return fail(n, "key \"" + key + "\" has no value");
+            if (item.type() != pugi::node_element) return fail(item, "text inside <dict>");
+            PlistValue entry;
+            if (!value(item, entry, depth + 1)) return false;
+            v.entries.emplace_back(std::move(key), std::move(entry));
+            n = item;
         }
-    }
-
-    bool array(PlistValue& v, int depth) {
-        for (;;) {
-            if (!skipMisc()) return false;
-            if (starts("</")) return closeTag("array");
-            PlistValue item;
-            if (!value(item, depth + 1)) return false;
-            v.items.push_back(std::move(item));
-        }
-    }
-
-    // Character data up to the element's end tag: entities decoded, CDATA kept, comments
-    // dropped, no child elements.
-    bool text(const std::string& element, std::string& out) {
-        for (;;) {
-            if (i_ >= s_.size()) return fail("<" + element + "> is not closed");
-            char c = s_[i_];
-            if (c == '&') {
-                if (!entity(out)) return false;
-            } else if (c != '<') {
-                out += c;
-                ++i_;
-            } else if (starts("<![CDATA[")) {
-                size_t end = s_.find("]]>", i_ + 9);
-                if (end == std::string_view::npos) return fail("CDATA section is not closed");
-                out.append(s_.substr(i_ + 9, end - i_ - 9));
-                i_ = end + 3;
-            } else if (starts("<!--")) {
-                if (!comment()) return false;
-            } else if (starts("</")) {
-                return closeTag(element);
-            } else {
-                return fail("an element inside <" + element + ">");
-            }
-        }
-    }
-
-    bool entity(std::string& out) {
-        size_t end = s_.find(';', i_);
-        if (end == std::string_view::npos || end - i_ > 12) return fail("a stray '&'");
-        std::string_view name = s_.substr(i_ + 1, end - i_ - 1);
-        i_ = end + 1;
-        if (name == "amp") return out += '&', true;
-        if (name == "lt") return out += '<', true;
-        if (name == "gt") return out += '>', true;
-        if (name == "quot") return out += '"', true;
-        if (name == "apos") return out += '\'', true;
-        if (name.size() > 1 && name[0] == '#') {
-            bool hex = name[1] == 'x' || name[1] == 'X';
-            std::string_view digits = name.substr(hex ? 2 : 1);
-            uint32_t cp = 0;
-            auto [p, ec] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
-            bool valid = !digits.empty() && ec == std::errc() &&
-                         p == digits.data() + digits.size() && cp > 0 && cp <= 0x10FFFF &&
-                         (cp < 0xD800 || cp > 0xDFFF);
-            if (!valid) return fail("bad character reference &" + std::string(name) + ";");
-            appendUtf8(out, cp);
-            return true;
-        }
-        return fail("unknown entity &" + std::string(name) + ";");
-    }
-
-    // `<name attr="..."...>` or `<name .../>`; attributes are read and ignored.
-    bool openTag(std::string& name, bool& empty) {
-        if (i_ >= s_.size()) return fail("the file ends where a value belongs");
-        if (s_[i_] != '<' || starts("</")) return fail("text where an element belongs");
-        ++i_;
-        name = this->name();
-        if (name.empty()) return fail("a '<' without an element name");
-        for (;;) {
-            skipSpace();
-            if (i_ >= s_.size()) return fail("<" + name + "> is not closed");
-            if (starts("/>")) {
-                i_ += 2;
-                empty = true;
-                return true;
-            }
-            if (s_[i_] == '>') {
-                ++i_;
-                empty = false;
-                return true;
-            }
-            std::string attr = this->name();
-            if (attr.empty()) return fail("a bad attribute in <" + name + ">");
-            skipSpace();
-            if (i_ >= s_.size() || s_[i_] != '=')
-                return fail("attribute " + attr + " has no value");
-            ++i_;
-            skipSpace();
-            if (i_ >= s_.size() || (s_[i_] != '"' && s_[i_] != '\''))
-                return fail("attribute " + attr + " is not quoted");
-            size_t end = s_.find(s_[i_], i_ + 1);
-            if (end == std::string_view::npos) return fail("attribute " + attr + " is not closed");
-            i_ = end + 1;
-        }
-    }
-
-    bool closeTag(const std::string& name) {
-        if (!starts("</")) return fail("</" + name + "> expected");
-        i_ += 2;
-        std::string got = this->name();
-        skipSpace();
-        if (got != name || i_ >= s_.size() || s_[i_] != '>')
-            return fail("</" + name + "> expected, found </" + got + ">");
-        ++i_;
         return true;
     }
 
-    std::string name() {
-        size_t start = i_;
-        while (i_ < s_.size()) {
-            char c = s_[i_];
-            bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '_' || c == '-' || c == '.' || c == ':';
-            if (!ok) break;
-            ++i_;
-        }
-        return std::string(s_.substr(start, i_ - start));
-    }
-
-    // Whitespace, comments and processing instructions (the XML declaration).
-    bool skipMisc() {
-        for (;;) {
-            skipSpace();
-            if (starts("<!--")) {
-                if (!comment()) return false;
-            } else if (starts("<?")) {
-                size_t end = s_.find("?>", i_ + 2);
-                if (end == std::string_view::npos) return fail("<? is not closed");
-                i_ = end + 2;
+    // Character data of a value: entities decoded, CDATA kept, no child elements.
+    bool text(pugi::xml_node node, std::string& out) {
+        for (pugi::xml_node n : node.children()) {
+            if (n.type() == pugi::node_cdata) {
+                out += n.value();
+            } else if (n.type() == pugi::node_pcdata) {
+                if (!decode(n, out)) return false;
             } else {
-                return true;
+                return fail(n, "an element inside <" + std::string(node.name()) + ">");
             }
         }
-    }
-
-    bool comment() {
-        size_t end = s_.find("-->", i_ + 4);
-        if (end == std::string_view::npos) return fail("a comment is not closed");
-        i_ = end + 3;
         return true;
     }
 
-    bool skipDoctype() {
-        int brackets = 0;
-        for (size_t j = i_; j < s_.size(); ++j) {
-            if (s_[j] == '[') ++brackets;
-            if (s_[j] == ']') --brackets;
-            if (s_[j] == '>' && brackets <= 0) {
-                i_ = j + 1;
-                return true;
+    bool decode(pugi::xml_node n, std::string& out) {
+        const std::string_view s = n.value();
+        for (size_t i = 0; i < s.size();) {
+            if (s[i] != '&') {
+                out += s[i++];
+                continue;
+            }
+            const size_t end = s.find(';', i);
+            if (end == std::string_view::npos || end - i > 12) return fail(n, "a stray '&'");
+            const std::string_view name = s.substr(i + 1, end - i - 1);
+            i = end + 1;
+            if (name == "amp") {
+                out += '&';
+            } else if (name == "lt") {
+                out += '<';
+            } else if (name == "gt") {
+                out += '>';
+            } else if (name == "quot") {
+                out += '"';
+            } else if (name == "apos") {
+                out += '\'';
+            } else if (name.size() > 1 && name[0] == '#') {
+                const bool hex = name[1] == 'x' || name[1] == 'X';
+                const std::string_view digits = name.substr(hex ? 2 : 1);
+                uint32_t cp = 0;
+                auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp,
+                                               hex ? 16 : 10);
+                const bool valid = !digits.empty() && ec == std::errc() &&
+                                   p == digits.data() + digits.size() && cp > 0 && cp <= 0x10FFFF &&
+                                   (cp < 0xD800 || cp > 0xDFFF);
+                if (!valid) return fail(n, "bad character reference &" + std::string(name) + ";");
+                appendUtf8(out, cp);
+            } else {
+                return fail(n, "unknown entity &" + std::string(name) + ";");
             }
         }
-        return fail("<!DOCTYPE is not closed");
+        return true;
     }
 
-    void skipSpace() {
-        while (i_ < s_.size() &&
-               (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
-            ++i_;
+    std::string parseError(const pugi::xml_parse_result& r) const {
+        switch (r.status) {
+            case pugi::status_bad_comment:
+                return "a comment is not closed";
+            case pugi::status_bad_cdata:
+                return "a CDATA section is not closed";
+            case pugi::status_bad_pi:
+                return "a <? is not closed";
+            case pugi::status_bad_doctype:
+                return "<!DOCTYPE is not closed";
+            case pugi::status_end_element_mismatch: {
+                // pugixml points at the end tag that does not match, or at the file's end.
+                const size_t at =
+                    std::min(static_cast<size_t>(std::max<ptrdiff_t>(r.offset, 0)), xml_.size());
+                const size_t open = xml_.rfind("</", at);
+                if (at >= xml_.size() || open == std::string_view::npos)
+                    return "the file ends inside an element that is not closed";
+                const size_t close = xml_.find('>', open);
+                return "an end tag that matches no start tag: " +
+                       std::string(xml_.substr(open, close == std::string_view::npos
+                                                         ? std::string_view::npos
+                                                         : close - open + 1));
+            }
+            default:
+                return std::string("malformed XML (") + r.description() + ")";
+        }
     }
 
-    bool starts(std::string_view p) const { return s_.substr(i_, p.size()) == p; }
+    bool fail(pugi::xml_node n, const std::string& what) {
+        return failAt(static_cast<size_t>(std::max<ptrdiff_t>(n.offset_debug(), 0)), what);
+    }
 
-    bool fail(const std::string& what) {
+    bool failAt(size_t offset, const std::string& what) {
         if (error_.empty()) {
-            size_t upTo = std::min(i_, s_.size());
-            long line = 1 + std::count(s_.begin(), s_.begin() + static_cast<long>(upTo), '\n');
+            const size_t upTo = std::min(offset, xml_.size());
+            const long line =
+                1 + std::count(xml_.begin(), xml_.begin() + static_cast<long>(upTo), '\n');
             error_ = "line " + std::to_string(line) + ": " + what;
         }
         return false;
     }
 
-    std::string_view s_;
-    size_t i_ = 0;
+    std::string_view xml_;
+    pugi::xml_document doc_;
     std::string error_;
 };
 
 }  // namespace
 
 std::optional<PlistValue> PlistReader::parse(std::string_view xml, std::string* error) {
-    return Parser(xml).document(error);
+    return Walker(xml).document(error);
 }
 
 PlistValue::PlistValue() = default;

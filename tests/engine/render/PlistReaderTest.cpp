@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/assets/PlistReader.h"
 
 using engine::PlistReader;
@@ -47,7 +49,7 @@ TEST(PlistReader, ReadsEveryKindOfValue) {
 
 TEST(PlistReader, RejectsWhatIsNotAPropertyListAndSaysWhere) {
     struct Case {
-        const char* xml;
+        std::string xml;
         const char* expect;  // part of the message, line included
     } cases[] = {
         {"", "line 1"},
@@ -64,13 +66,17 @@ TEST(PlistReader, RejectsWhatIsNotAPropertyListAndSaysWhere) {
         {"<plist><string>a <b/> c</string></plist>", "inside <string>"},
         {"<plist><string>x</string></plist>trailing", "after </plist>"},
         {"<plist><string>x</string><!-- open</plist>", "comment"},
-        {"<plist><string>x</strin></plist>", "</string> expected"},
-        {"<plist><array><array><array><array><array><array><array><array><array><array><array>"
-         "<array><array><array><array><array><array><array><array><array><array><array><array>"
-         "<array><array><array><array><array><array><array><array><array><array><array><array>"
-         "<array><array><array><array><array><array><array><array><array><array><array><array>"
-         "<array><array><array><array><array><array><array><array><array><array><array><array>"
-         "<array><array><array><array><array><array>",
+        {"<plist><string>x</strin></plist>", "matches no start tag: </strin>"},
+        {"<plist><string>x</string><string>y</string></plist>", "more than one value"},
+        {"<plist><dict>stray<key>a</key><true/></dict></plist>", "text inside <dict>"},
+        // Well formed, but deeper than any real list.
+        {"<plist>" +
+             [] {
+                 std::string open, close;
+                 for (int i = 0; i < 70; ++i) open += "<array>", close += "</array>";
+                 return open + close;
+             }() +
+             "</plist>",
          "nested too deeply"},
     };
     for (const Case& c : cases) {
