@@ -1,176 +1,78 @@
 #include "tests/replay/Json.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace replay_test {
 
 namespace {
 
-class Parser {
+// Builds the tree from nlohmann-json's events, refusing what the trace writer never
+// writes and a reader could silently take: a key twice in one object, an exponent.
+class Builder : public nlohmann::json_sax<nlohmann::json> {
   public:
-    explicit Parser(const std::string& s) : s_(s) {}
+    std::optional<Json> result;
 
-    bool value(Json& out) {
-        skip();
-        if (i_ >= s_.size()) return false;
-        char c = s_[i_];
-        if (c == '{') return object(out);
-        if (c == '[') return array(out);
-        if (c == '"') {
-            std::string str;
-            if (!string(str)) return false;
-            out.v = std::move(str);
-            return true;
-        }
-        if (literal("true")) return out.v = true, true;
-        if (literal("false")) return out.v = false, true;
-        if (literal("null")) return out.v = nullptr, true;
-        return number(out);
+    bool null() override { return put(Json{nullptr}); }
+    bool boolean(bool b) override { return put(Json{b}); }
+    bool number_integer(number_integer_t n) override { return put(Json{static_cast<double>(n)}); }
+    bool number_unsigned(number_unsigned_t n) override { return put(Json{static_cast<double>(n)}); }
+    bool number_float(number_float_t n, const string_t& text) override {
+        if (text.find_first_of("eE") != string_t::npos) return false;
+        return put(Json{static_cast<double>(n)});
     }
-    bool atEnd() {
-        skip();
-        return i_ == s_.size();
+    bool string(string_t& s) override { return put(Json{std::move(s)}); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override {
+        open_.emplace_back().value.v.emplace<Json::Object>();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (open_.back().value.obj().count(k)) return false;
+        open_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override {
+        open_.emplace_back().value.v.emplace<Json::Array>();
+        return true;
+    }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
     }
 
   private:
-    void skip() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
-    }
-    bool literal(const char* word) {
-        std::string w = word;
-        if (s_.compare(i_, w.size(), w) != 0) return false;
-        i_ += w.size();
+    struct Open {
+        Json value;
+        std::string key;  // of the next value, in an object
+    };
+
+    bool put(Json v) {
+        if (open_.empty()) {
+            result = std::move(v);
+        } else if (auto* object = std::get_if<Json::Object>(&open_.back().value.v)) {
+            object->emplace(std::move(open_.back().key), std::move(v));
+        } else {
+            std::get<Json::Array>(open_.back().value.v).push_back(std::move(v));
+        }
         return true;
     }
-    bool number(Json& out) {
-        size_t start = i_;
-        if (i_ < s_.size() && s_[i_] == '-') ++i_;
-        size_t digits = i_;
-        while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
-        if (i_ == digits || (s_[digits] == '0' && i_ - digits > 1)) return false;
-        if (i_ < s_.size() && s_[i_] == '.') {
-            size_t frac = ++i_;
-            while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
-            if (i_ == frac) return false;
-        }
-        if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) return false;  // never written
-        out.v = std::strtod(s_.substr(start, i_ - start).c_str(), nullptr);
-        return true;
-    }
-    bool string(std::string& out) {
-        ++i_;
-        while (i_ < s_.size()) {
-            unsigned char c = static_cast<unsigned char>(s_[i_++]);
-            if (c == '"') return true;
-            if (c < 0x20) return false;
-            if (c != '\\') {
-                out += static_cast<char>(c);
-                continue;
-            }
-            if (i_ >= s_.size()) return false;
-            char e = s_[i_++];
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'u': {
-                    if (i_ + 4 > s_.size()) return false;
-                    unsigned cp = static_cast<unsigned>(std::stoul(s_.substr(i_, 4), nullptr, 16));
-                    i_ += 4;
-                    // Only control characters are escaped by the writer: one byte each.
-                    if (cp >= 0x80) return false;
-                    out += static_cast<char>(cp);
-                    break;
-                }
-                default:
-                    return false;
-            }
-        }
-        return false;
-    }
-    bool array(Json& out) {
-        ++i_;
-        Json::Array a;
-        skip();
-        if (i_ < s_.size() && s_[i_] == ']') {
-            ++i_;
-            out.v = std::move(a);
-            return true;
-        }
-        for (;;) {
-            Json item;
-            if (!value(item)) return false;
-            a.push_back(std::move(item));
-            skip();
-            if (i_ >= s_.size()) return false;
-            char c = s_[i_++];
-            if (c == ']') break;
-            if (c != ',') return false;
-        }
-        out.v = std::move(a);
-        return true;
-    }
-    bool object(Json& out) {
-        ++i_;
-        Json::Object o;
-        skip();
-        if (i_ < s_.size() && s_[i_] == '}') {
-            ++i_;
-            out.v = std::move(o);
-            return true;
-        }
-        for (;;) {
-            skip();
-            std::string key;
-            if (i_ >= s_.size() || s_[i_] != '"' || !string(key)) return false;
-            skip();
-            if (i_ >= s_.size() || s_[i_++] != ':') return false;
-            Json item;
-            if (!value(item)) return false;
-            if (!o.emplace(std::move(key), std::move(item)).second) return false;  // duplicate
-            skip();
-            if (i_ >= s_.size()) return false;
-            char c = s_[i_++];
-            if (c == '}') break;
-            if (c != ',') return false;
-        }
-        out.v = std::move(o);
-        return true;
+    bool close() {
+        Json done = std::move(open_.back().value);
+        open_.pop_back();
+        return put(std::move(done));
     }
 
-    const std::string& s_;
-    size_t i_ = 0;
+    std::vector<Open> open_;
 };
 
 }  // namespace
 
 std::optional<Json> Json::parse(const std::string& text) {
-    Parser p(text);
-    Json out;
-    if (!p.value(out) || !p.atEnd()) return std::nullopt;
-    return out;
+    Builder builder;
+    if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true))
+        return std::nullopt;
+    return std::move(builder.result);
 }
 
 }  // namespace replay_test

@@ -9,8 +9,8 @@
 
 namespace replay_test {
 
-// Just enough JSON to read a trace line back: a strict parser, so a line the trace writer
-// got wrong (a bad escape, a stray comma, a locale's decimal comma) fails to parse.
+// A trace line read back (with nlohmann-json), strictly: a line the trace writer got wrong
+// (a bad escape, a stray comma, a locale's decimal comma, a key twice) fails to parse.
 struct Json {
     using Array = std::vector<Json>;
     using Object = std::map<std::string, Json>;

@@ -97,4 +97,24 @@ TEST(JsonWriter, NestedContainersParseBackWithTheirValues) {
     EXPECT_EQ((*parsed)["s"].str(), "q\"");
 }
 
+// The reader the trace tests use refuses what a broken writer would produce.
+TEST(TraceReader, RefusesLinesThatAreNotExactlyOneStrictJsonValue) {
+    const char* bad[] = {
+        "{\"a\":1,}",           // a stray comma
+        "{\"a\":\"\\q\"}",      // a bad escape
+        "{\"x\":0,5}",          // a locale's decimal comma
+        "{\"a\":1,\"a\":2}",    // a key twice
+        "{\"a\":1e3}",          // an exponent, which the writer never writes
+        "{\"a\":1} {\"b\":2}",  // two values on one line
+        "{\"a\":nan}",         "",
+    };
+    for (const char* line : bad) EXPECT_FALSE(replay_test::Json::parse(line)) << line;
+    auto good = replay_test::Json::parse("{\"a\":[1,-2.5,\"\\u00e9\",null,false],\"b\":{}}");
+    ASSERT_TRUE(good);
+    EXPECT_EQ((*good)["a"].arr()[1].num(), -2.5);
+    EXPECT_EQ((*good)["a"].arr()[2].str(), "\xC3\xA9");
+    EXPECT_TRUE((*good)["a"].arr()[3].isNull());
+    EXPECT_TRUE((*good)["b"].obj().empty());
+}
+
 }  // namespace
