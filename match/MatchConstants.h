@@ -97,6 +97,9 @@ constexpr int kHitPointsGray = -2;
 constexpr int kHitPointsGlue = -3;
 // From stage 25 on, the stage table is not consulted.
 constexpr int kLastTableStage = 25;
+// A new row holds kNewRowMin + lrand48() % kNewRowSpread blocks: 2 to 4.
+constexpr int kNewRowMin = 2;
+constexpr int kNewRowSpread = 3;
 constexpr int kLateNormalBlocks = 15;
 constexpr int kLateItems = 1;
 constexpr int kLateGrayBlocks = 3;
@@ -120,7 +123,8 @@ constexpr double kRadToDeg = 57.29578;
 constexpr float kSlowSpeed = 500;
 constexpr float kFlatLimit = 5;  // degrees either side of moving right
 constexpr float kFlatTurn = 0.0872665f;
-constexpr float kDownLimit = 2;  // degrees either side of moving straight down
+constexpr float kStraightDown = -90;  // degrees
+constexpr float kDownLimit = 2;       // degrees either side of moving straight down
 constexpr float kDownTurn = 0.0349066f;
 constexpr float kOutLeft = -100, kOutRight = 580, kOutBottom = -100, kOutTop = 900;
 constexpr double kScoredBallLife = 1;
@@ -146,6 +150,7 @@ constexpr float kCaptionSize = 14;
 constexpr float kBallCountY = 100;
 constexpr float kBallCountSize = 32;
 constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr uint8_t kOpaque = 255;
 
 // --- banners (KICK OFF and GAME OVER) ---
 constexpr float kBannerSize = 60;

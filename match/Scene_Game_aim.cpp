@@ -97,7 +97,7 @@ void Scene_Game::shootBall(BallSprite* ball) {
     if (ballsLeft_ == 0) {
         label->setOpacity(0);
     } else {
-        label->setOpacity(255);
+        label->setOpacity(kOpaque);
         label->setString(std::to_string(ballsLeft_));
     }
 }

@@ -126,7 +126,8 @@ void Scene_Game::checkBallStat() {
         if (v.length() < kSlowSpeed) v = v.normalized() * kShotSpeed;
         const double deg = std::atan2(v.y, v.x) * kRadToDeg;
         if (deg > -kFlatLimit && deg < kFlatLimit) v = rotateAbout(v, p, kFlatTurn);
-        if (deg > -90 - kDownLimit && deg < -90 + kDownLimit) v = rotateAbout(v, p, kDownTurn);
+        if (deg > kStraightDown - kDownLimit && deg < kStraightDown + kDownLimit)
+            v = rotateAbout(v, p, kDownTurn);
         body->setVelocity(v);
         if (p.x < kOutLeft || p.x > kOutRight || p.y < kOutBottom || p.y > kOutTop) leaving = ball;
     }

@@ -129,7 +129,7 @@ void Scene_Game::blockDown() {
 
     const StageBoard b = boardOf(g_Data.stage);
     if (!b.rowOnDescent) return;
-    const int count = drawBelow(3) + 2;
+    const int count = drawBelow(kNewRowSpread) + kNewRowMin;
     std::array<bool, kColumns> used{};
     for (int i = 0; i < count; ++i) {
         int c = drawBelow(kColumns);

@@ -111,7 +111,7 @@ void Scene_Game::ballReset() {
     if (auto* count = dynamic_cast<engine::Label*>(getChildByTag(kTagBallCountLabel))) {
         count->setPosition(kickOffX_, count->position().y);
         count->setString(std::to_string(ballsLeft_));
-        count->setOpacity(255);
+        count->setOpacity(kOpaque);
     }
     if (g_Data.score > g_Data.bestScore) {
         g_Data.newBestScore = true;
