@@ -29,6 +29,15 @@ constexpr int kTagScoreLabel = 12;
 constexpr int kTagBlockFace = 11;
 constexpr int kTagBlockLabel = 12;
 
+// --- anchors, scales, listener priority ---
+constexpr engine::Vec2 kAnchorBottomLeft{0, 0};
+constexpr engine::Vec2 kAnchorBottomRight{1, 0};
+constexpr engine::Vec2 kAnchorBottomCentre{0.5f, 0};
+constexpr engine::Vec2 kAnchorMiddleLeft{0, 0.5f};  // the aim guide turns about its left end
+constexpr float kFullSize = 1;                      // what pop-ins, bumps and bands scale to
+constexpr float kClosed = 0;                        // what they start from or close to
+constexpr int kListenerPriority = 1;
+
 // --- z-orders ---
 constexpr int kZField = 0;
 constexpr int kZOverField = 1;  // goal picture, aim guide, pause menu

@@ -143,7 +143,7 @@ bool Scene_Game::init() {
 
     auto guide = engine::Sprite::createWithSpriteFrameName(kFrameGuide);
     if (!guide) return false;
-    guide->setAnchorPoint({0, 0.5f});
+    guide->setAnchorPoint(kAnchorMiddleLeft);
     guide->setPosition(kickOffX_, kWaitingY);
     guide->setOpacity(0);
     addChild(std::move(guide), kZOverField, kTagAimGuide);
@@ -177,7 +177,7 @@ void Scene_Game::installListeners() {
         if (auto game = self.lock()) return (*game)->onContactBegin(contact);
         return true;
     };
-    events.addWithFixedPriority(std::move(contacts), 1);
+    events.addWithFixedPriority(std::move(contacts), kListenerPriority);
 
     auto touches = std::make_unique<engine::TouchListener>();
     touches->swallowTouches = false;
@@ -194,36 +194,36 @@ void Scene_Game::installListeners() {
     touches->onTouchCancelled = [self](const engine::Touch& t) {
         if (auto game = self.lock()) (*game)->onTouchCancelled(t);
     };
-    events.addWithFixedPriority(std::move(touches), 1);
+    events.addWithFixedPriority(std::move(touches), kListenerPriority);
 }
 
 void Scene_Game::addWalls() {
     for (Vec2 at : {kLeftWallPos, kRightWallPos})
-        addStaticBox(*this, kSideWallSize, {0, 0}, at, kBouncy, kCatWall, kCatBall, 0,
+        addStaticBox(*this, kSideWallSize, kAnchorBottomLeft, at, kBouncy, kCatWall, kCatBall, 0,
                      engine::Node::kNoTag);
 }
 
 void Scene_Game::addGoal() {
     const float left = goalX_ - kGoalHalfMouth;
     const float right = goalX_ + kGoalHalfMouth;
-    addStaticBox(*this, kTopWallSize, {0, 0}, {0, kTopWallY}, kBouncy, kCatWall, kCatBall, 0,
-                 kTagTopWallLeft)
+    addStaticBox(*this, kTopWallSize, kAnchorBottomLeft, {0, kTopWallY}, kBouncy, kCatWall,
+                 kCatBall, 0, kTagTopWallLeft)
         ->setScaleX(left / kFieldWidth);
-    addStaticBox(*this, kTopWallSize, {1, 0}, {kFieldWidth, kTopWallY}, kBouncy, kCatWall, kCatBall,
-                 0, kTagTopWallRight)
+    addStaticBox(*this, kTopWallSize, kAnchorBottomRight, {kFieldWidth, kTopWallY}, kBouncy,
+                 kCatWall, kCatBall, 0, kTagTopWallRight)
         ->setScaleX((kFieldWidth - right) / kFieldWidth);
-    addStaticBox(*this, kPostSize, {0, 0}, {left - kPostSize.width, kPostY}, kGoalFrame, kCatWall,
-                 kCatBall, 0, kTagLeftPost);
-    addStaticBox(*this, kGoalBackSize, {0, 0}, {left, kGoalBackY}, kGoalFrame, kCatWall, kCatBall,
-                 0, kTagGoalBack);
-    addStaticBox(*this, kPostSize, {0, 0}, {right, kPostY}, kGoalFrame, kCatWall, kCatBall, 0,
-                 kTagRightPost);
+    addStaticBox(*this, kPostSize, kAnchorBottomLeft, {left - kPostSize.width, kPostY}, kGoalFrame,
+                 kCatWall, kCatBall, 0, kTagLeftPost);
+    addStaticBox(*this, kGoalBackSize, kAnchorBottomLeft, {left, kGoalBackY}, kGoalFrame, kCatWall,
+                 kCatBall, 0, kTagGoalBack);
+    addStaticBox(*this, kPostSize, kAnchorBottomLeft, {right, kPostY}, kGoalFrame, kCatWall,
+                 kCatBall, 0, kTagRightPost);
 
-    addStaticBox(*this, kGoalSensorSize, {0.5f, 0}, {goalX_, kGoalSensorY}, kBouncy, kCatGoalSensor,
-                 0, kCatBall, kTagGoalSensor);
+    addStaticBox(*this, kGoalSensorSize, kAnchorBottomCentre, {goalX_, kGoalSensorY}, kBouncy,
+                 kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
 
     if (auto picture = engine::Sprite::createWithSpriteFrameName(kFrameGoal)) {
-        picture->setAnchorPoint({0.5f, 0});
+        picture->setAnchorPoint(kAnchorBottomCentre);
         picture->setPosition(goalX_, kGoalPictureY);
         picture->setScale(kGoalPictureScale);
         addChild(std::move(picture), kZOverField, kTagGoalPicture);
@@ -259,11 +259,11 @@ void Scene_Game::runBanner(const char* text, bool endsMatch) {
     band->setPosition(kBandPos);
     band->setOpacity(kBandOpacity);
     band->setColor(kBlack);
-    band->setScaleY(0);
+    band->setScaleY(kClosed);
     std::vector<std::unique_ptr<engine::FiniteTimeAction>> steps;
-    steps.push_back(engine::ScaleTo::create(kBandOpen, 1));
+    steps.push_back(engine::ScaleTo::create(kBandOpen, kFullSize));
     steps.push_back(engine::DelayTime::create(kBandHold));
-    steps.push_back(engine::ScaleTo::create(kBandClose, 1, 0));
+    steps.push_back(engine::ScaleTo::create(kBandClose, kFullSize, kClosed));
     if (endsMatch) steps.push_back(engine::CallFunc::create([this] { goToResult(); }));
     steps.push_back(engine::RemoveSelf::create());
     band->runAction(engine::Sequence::create(std::move(steps)));

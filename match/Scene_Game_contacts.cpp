@@ -28,7 +28,7 @@ Vec2 rotateAbout(Vec2 v, Vec2 p, float theta) {
 void bump(engine::Node* face, float from) {
     if (!face) return;
     face->setScale(from);
-    face->runAction(engine::ScaleTo::create(kHitBounceTime, 1));
+    face->runAction(engine::ScaleTo::create(kHitBounceTime, kFullSize));
 }
 
 }  // namespace

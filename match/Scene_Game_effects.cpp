@@ -33,9 +33,10 @@ void Scene_Game::fCreateGoalEff() {
         engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextTitleLine), "", kGoalSubLineSize);
     subLine->setPosition(kGoalSubLinePos);
     const float subLineHeight = subLine->contentSize().height;
-    subLine->setScale(0);
+    subLine->setScale(kClosed);
     subLine->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kGoalSubLineWait), engine::ScaleTo::create(kGoalSubLineGrow, 1),
+        engine::DelayTime::create(kGoalSubLineWait),
+        engine::ScaleTo::create(kGoalSubLineGrow, kFullSize),
         engine::DelayTime::create(kGoalSubLineHold), engine::RemoveSelf::create()));
     addChild(std::move(subLine), kZBanner);
 
@@ -46,10 +47,10 @@ void Scene_Game::fCreateGoalEff() {
     band->setPosition(kGoalBandPos);
     band->setColor(kBlack);
     band->setOpacity(kBandOpacity);
-    band->setScaleY(0);
+    band->setScaleY(kClosed);
     band->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kGoalBandOpen, 1), engine::DelayTime::create(kGoalBandHold),
-        engine::ScaleTo::create(kGoalBandClose, 1, 0), engine::RemoveSelf::create()));
+        engine::ScaleTo::create(kGoalBandOpen, kFullSize), engine::DelayTime::create(kGoalBandHold),
+        engine::ScaleTo::create(kGoalBandClose, kFullSize, kClosed), engine::RemoveSelf::create()));
     addChild(std::move(band), kZBand);
 }
 

@@ -39,12 +39,12 @@ StageBoard boardOf(int stage) {
 
 void popIn(engine::Node* node, double delay) {
     if (!node) return;
-    node->setScale(0);
+    node->setScale(kClosed);
     if (delay > 0)
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                 engine::ScaleTo::create(kBlockPopTime, 1)));
+        node->runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay), engine::ScaleTo::create(kBlockPopTime, kFullSize)));
     else
-        node->runAction(engine::ScaleTo::create(kBlockPopTime, 1));
+        node->runAction(engine::ScaleTo::create(kBlockPopTime, kFullSize));
 }
 
 }  // namespace
