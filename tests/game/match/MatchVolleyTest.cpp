@@ -345,4 +345,32 @@ TEST(MatchVolley, WithSoundOffAGoalStillOpensTheQuietWindow) {
     EXPECT_FALSE(m.game->goalSoundPlay());
 }
 
+// An item brought down past the danger line by the fourth descent is collected there: the
+// next volley, already waiting, gets its ball at once.
+TEST(MatchVolley, AnItemComingDownPastTheDangerLineIsCollected) {
+    MatchFixture m;
+    m.clearField();
+    m.place(-2, 2, 3);
+    m.place(-2, 3, 3);
+    BlockSprite* item = m.place(-1, 5, 4);
+    for (int descent = 1; descent <= 4; ++descent) {
+        SCOPED_TRACE(descent);
+        ASSERT_EQ(m.items().size(), 1u);
+        m.shoot(m.game->kickOffX(), 500);
+        ASSERT_GT(m.finishVolley(), 0);
+        EXPECT_EQ(m.balls().size(), 1u);
+        m.step(31);
+        if (descent < 4) {
+            EXPECT_EQ(item->position().y, 355 - 50 * descent);
+        }
+    }
+    EXPECT_TRUE(m.items().empty());
+    EXPECT_FALSE(m.game->gameOver());
+    EXPECT_EQ(g_Data.ballCount, 2);
+    EXPECT_EQ(g_Data.ballItemCount, 0);
+    EXPECT_EQ(m.balls().size(), 2u);
+    EXPECT_EQ(m.labelText(m.node(kTagBallCountLabel)), "2");
+    EXPECT_EQ(m.soundCount("s_getball.wav"), 1);
+}
+
 }  // namespace
