@@ -368,6 +368,8 @@ TEST(KeyValueStore, AValidFileThatCannotBeReadIsNeitherMovedNorReplaced) {
     const std::string err = readFile(errPath);
     EXPECT_NE(err.find(path + ": cannot be read: Permission denied"), std::string::npos) << err;
     EXPECT_NE(err.find("leaving it as it is"), std::string::npos) << err;
+    // Run by an ordinary user the test itself cannot read the file back until it is opened again.
+    ::chmod(path.c_str(), 0600);
     EXPECT_EQ(readFile(path), good);
     EXPECT_FALSE(fs::exists(path + ".bad"));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
