@@ -155,6 +155,9 @@ void Scene_Result::Callback_Close(engine::Node* /*sender*/) {
     auto title = Scene_Title::createScene();
     if (!title) return;
     engine::Engine::get().director().replaceScene(std::move(title));
+    // This screen still runs its actions until the next frame: a key in the count-up's last
+    // frame must not build the buttons, count the match or open the prompt over the title.
+    if (engine::Node* counter = getChildByTag(kCountUpTag)) counter->stopAllActions();
 }
 
 void Scene_Result::Callback_Retry(engine::Node* /*sender*/) {

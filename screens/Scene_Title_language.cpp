@@ -23,10 +23,10 @@ constexpr double kFadeSeconds = 0.5;
 
 void Scene_Title::Callback_Langu(engine::Node* /*sender*/) {
     SoundEffect::play("s_click.wav");
-    // The host may have left any int here; from one outside the languages (INT_MAX would
-    // overflow) the next is the first.
+    // The host may have left any int here. Past the last language comes the first, decided
+    // before adding so that INT_MAX cannot overflow; below the first, the count goes on up.
     const int current = g_Data.language;
-    int language = current >= 0 && current < GAME_INFO_TEXT::kLanguageCount - 1 ? current + 1 : 0;
+    const int language = current >= GAME_INFO_TEXT::kLanguageCount - 1 ? 0 : current + 1;
     g_Data.language = language;
     StoredSettings::setLanguage(language);
     DisplayLanguage::apply(language);

@@ -76,7 +76,7 @@ TEST_F(HostFromAThread, ExtremeValuesWhileTheGameRunsLeaveWholeTextsAndTheLastSt
     step(2);
     EXPECT_EQ(frameOf(buttonAt(layer(), kSignIn)), "btn_out.png");
     EXPECT_GE(wholeLanguage(languages), 0);
-    // A last press after the host left an index out of range starts again at the first.
+    // A last press after the host left an index above the last starts again at the first.
     g_Data.language = INT_MAX;
     tap(kLanguage);
     EXPECT_EQ(g_Data.language, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,38 @@ TEST_F(LanguageButton, ChineseSimplifiedWrapsToKoreanAndTheMarkWaitsForTheNextTi
     engine_->director().replaceScene(Scene_Title::createScene());
     step();
     EXPECT_EQ(layer()->childCount(), 5u) << "the next title shows the rating mark";
+}
+
+// The host can leave any int in `language`. Above the last language the next is the first
+// (INT_MAX included, without overflowing); below the first the count goes on up one, the
+// box keeps the word "language" and the texts stay those shown.
+TEST_F(LanguageButton, FromAnIndexTheHostLeftOutOfRange) {
+    struct Case {
+        int before, after;
+        const char* name;
+        const char* start;
+    };
+    const Case cases[] = {{14, 0, "한국어", "시작"},
+                          {INT_MAX, 0, "한국어", "시작"},
+                          {-1, 0, "한국어", "시작"},
+                          {-5, -4, "language", "START"},
+                          {INT_MIN, INT_MIN + 1, "language", "START"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        restart(false);
+        resetGameData();
+        startAtTitle();  // English
+        step(90);
+        g_Data.language = c.before;
+        takeLog();
+        press();
+        EXPECT_EQ(g_Data.language, c.after);
+        EXPECT_EQ(takeLog(), (Log{"sound s_click.wav", "store QBLang=" + std::to_string(c.after)}));
+        auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(dynamic_cast<engine::Label*>(shown[0]->children().front())->getString(), c.name);
+        EXPECT_EQ(texts(buttonLayer()), (Log{"QUOBALT", "ZORVEN", c.start}));
+    }
 }
 
 // The screens after the title draw their labels in the title's language too.

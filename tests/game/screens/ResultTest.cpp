@@ -194,6 +194,28 @@ TEST_F(Result, TheBackKeyDuringTheCountUpLeavesWithoutBuildingTheButtons) {
     EXPECT_EQ(storedInt("QBstageCount", -1), -1);
 }
 
+// The key comes in the very frame the count-up would end: the result screen is still the
+// running one in that frame, but it is leaving, and the buttons must not be built.
+TEST_F(Result, TheBackKeyInTheLastFrameOfTheCountUpStillSkipsTheButtons) {
+    for (int lastFrames : {2, 1, 0}) {
+        SCOPED_TRACE(lastFrames);
+        restart();
+        resetGameData();
+        engine_->store().setInt("QBstageCount", 0);
+        finishMatch(57, 57, true);
+        engine::Node* result = layer();
+        step(kCountUpFrames - 1 - lastFrames);
+        ASSERT_FALSE(hasButtons());
+        engine_->queueKeyReleased(engine::KeyCode::Back);
+        step();
+        EXPECT_TRUE(findAll<engine::Menu>(result).empty()) << "the leaving screen built buttons";
+        step();
+        EXPECT_EQ(running(), "Scene_Title");
+        EXPECT_EQ(depth(), 1u);
+        EXPECT_EQ(g_Data.stageCount, 0) << "the leaving screen counted the match";
+    }
+}
+
 TEST_F(Result, TheBackKeyAfterTheCountUpClicksBackToTheTitle) {
     finishMatch(3, 3, false);
     step(kCountUpFrames + 1);
