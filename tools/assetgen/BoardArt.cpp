@@ -48,8 +48,13 @@ void drawScoreBoard(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-// The result's round board: black score at the centre, grey caption 50 below it.
+// The result's round board: black score at the centre, grey caption 50 below it. It is
+// 180 across, so that its rim, 90 from its centre at y 450, clears the retry button below
+// (its top at y 360) and the new-record line above (from about y 550). Drawn on a grid of
+// 220 and scaled down.
+constexpr int kCircleSize = 180;
 void drawScoreCircle(cairo_t* cr) {
+    cairo_scale(cr, kCircleSize / 220.0, kCircleSize / 220.0);
     const double cx = 110, cy = 109;
     softShadow(
         cr, [=](cairo_t* c) { cairo_arc(c, cx, cy, 104, 0, 2 * kPi); }, 0, 2.5, 4, hex(0x000000),
@@ -67,8 +72,9 @@ void drawScoreCircle(cairo_t* cr) {
     cairo_fill(cr);
     cairo_pattern_destroy(face);
 
-    // A ring of faint football patches round the edge.
+    // A ring of faint football patches round the edge, open at the bottom for the caption.
     for (int i = 0; i < 12; ++i) {
+        if (i >= 5 && i <= 7) continue;
         double a = i * kPi / 6;
         polygon(cr, cx + 76 * std::sin(a), cy - 76 * std::cos(a), 9, 5, i * 30.0);
         setColor(cr, hex(0x1d1f24), 0.1);
@@ -89,5 +95,5 @@ void drawScoreCircle(cairo_t* cr) {
 
 void addBoardArt(std::vector<FrameRecipe>& book) {
     book.push_back({"score_board.png", 106, 122, drawScoreBoard});
-    book.push_back({"score_board_circle.png", 220, 220, drawScoreCircle});
+    book.push_back({"score_board_circle.png", kCircleSize, kCircleSize, drawScoreCircle});
 }

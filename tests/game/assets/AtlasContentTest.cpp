@@ -116,7 +116,7 @@ TEST_F(Atlas, FramesHaveTheSizesTheLayoutsAssume) {
         {"btn_moregame_b.png", 296, 80, 6},
         {"btn_close.png", 60, 60, 4},
         {"icon_ball.png", 64, 64, 4},
-        {"score_board_circle.png", 220, 220, 6},
+        {"score_board_circle.png", 180, 180, 6},
         {"eff_ball.png", 40, 40, 4},
         {"line.png", 300, 12, 60},
     };
@@ -235,9 +235,9 @@ TEST_F(Atlas, LabelsLandOnBackgroundsTheyReadOn) {
         bool light;  // the label there is black
     };
     const Spot spots[] = {
-        {"score_board.png", 53, 100, true},        {"score_board.png", 53, 53, false},
-        {"score_board.png", 53, 20, false},        {"score_board_circle.png", 110, 110, true},
-        {"score_board_circle.png", 110, 60, true}, {"btn_big.png", 200, 40, false},
+        {"score_board.png", 53, 100, true},       {"score_board.png", 53, 53, false},
+        {"score_board.png", 53, 20, false},       {"score_board_circle.png", 90, 90, true},
+        {"score_board_circle.png", 90, 40, true}, {"btn_big.png", 200, 40, false},
         {"btn_big.png", 140, 40, false},
     };
     for (const Spot& s : spots) {
