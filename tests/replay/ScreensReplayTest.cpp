@@ -2,6 +2,7 @@
 // contract puts it, in order, whatever the host answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ std::string session(long until) {
     s += tap(120, 290, 50);  // achievements
     s += tap(130, 360, 50);  // sign in
     s += tap(140, 430, 50);  // share
+    s += "145 host-login 1\n";
+    s += tap(147, 360, 50);  // signed in now, so: sign out
     s += "150 key-release back\n";
     s += tap(160, 240, 170);  // the quit screen's more games
     s += tap(170, 166, 260);  // no
@@ -101,6 +104,7 @@ TEST(ScreensReplay, HostCallsComeWhereAndInTheOrderTheHostContractSays) {
         {121, "showAchievementJNI", {}},
         {131, "gameServicesSignInJNI", {}},
         {141, "openShareViaJNI", {}},
+        {148, "gameServicesSignOutJNI", {}},
         {150, "hideBannerAdJNI", {}},
         {150, "showMediumAdJNI", {}},
         {161, "gotoMoregameJNI", {}},
@@ -119,4 +123,80 @@ TEST(ScreensReplay, HostCallsComeWhereAndInTheOrderTheHostContractSays) {
     }
 }
 
+struct Played {
+    long result = -1;  // the frame the result screen came
+    bool newBest = false;
+};
+
+struct Vec {
+    int x, y;
+};
+
+// A match with a first volley aimed at `aim`, then volleys low to the left until it ends,
+// or until `until`; `after` is more script from then on, up to `end`.
+Played play(TempDir& dir, const std::string& name, const std::string& settings, Vec aim,
+            long until = 20000, const std::string& after = "", long end = 20000) {
+    const std::string data = dir.path(name + "-data");
+    std::filesystem::create_directories(data);
+    writeFile(data + "/settings", settings);
+    std::string s = "seed 7\n0 host-language 1\n" + tap(180, 240, 255) + tap(280, aim.x, aim.y);
+    for (int f = 680; f + 1 < until; f += 400) s += tap(f, 5, 200);
+    s += after + std::to_string(end) + " end\n";
+    writeFile(dir.path(name + ".qzs"), s);
+    RunResult r =
+        runProgram(kGame, {"--headless", "--data-dir", data, "--script", dir.path(name + ".qzs"),
+                           "--trace", dir.path(name + ".jsonl")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Played p;
+    for (const Json& e : readTrace(dir.path(name + ".jsonl"))) {
+        if (e["type"].str() == "scene" && e["name"].str() == "Scene_Result" && p.result < 0)
+            p.result = static_cast<long>(e["frame"].num());
+        if (e["type"].str() == "store" && e["key"].str() == "QBHighScore") p.newBest = true;
+    }
+    return p;
+}
+
 }  // namespace
+
+// The fifth result in a row with a new best score opens the review prompt (the count of
+// four before it stored, as if four retries had come first); its review button is the one
+// place the store's page is asked for.
+TEST(ScreensReplay, TheReviewButtonAsksTheHostForTheStorePage) {
+    TempDir dir;
+    const std::string streak = "settings 1\nQBstageCount=int:4\nend\n";
+    // A first volley that scores, so that the match ends on a new best score.
+    Played found;
+    Vec aim{};
+    for (Vec a : {Vec{280, 700}, Vec{240, 700}, Vec{200, 700}, Vec{160, 700}, Vec{320, 700}}) {
+        found = play(dir, "probe", streak, a);
+        std::filesystem::remove_all(dir.path("probe-data"));
+        if (found.result > 0 && found.newBest) {
+            aim = a;
+            break;
+        }
+    }
+    ASSERT_TRUE(found.result > 0 && found.newBest) << "no aim scored a goal";
+
+    // The prompt comes with the buttons, 1.5 s after the result; then its review button.
+    const long press = found.result + 120;
+    const Played again = play(dir, "review", streak, aim, found.result,
+                              tap(static_cast<int>(press), 240, 265), press + 20);
+    ASSERT_EQ(again.result, found.result);
+    const auto trace = readTrace(dir.path("review.jsonl"));
+    std::vector<std::string> after;
+    for (const Json& e : trace) {
+        if (e["frame"].num() < found.result) continue;
+        const std::string& type = e["type"].str();
+        if (type == "scene") after.push_back("scene " + e["name"].str());
+        if (type == "host") after.push_back("host " + e["call"].str());
+        if (type == "store") after.push_back("store " + e["key"].str());
+        if (type == "sound") after.push_back("sound " + e["file"].str());
+    }
+    EXPECT_EQ(after, (std::vector<std::string>{"scene Scene_Result", "store QBreviewShown",
+                                               "store QBstageCount", "scene Scene_Review",
+                                               "host gotoReviewJNI", "scene Scene_Result"}));
+    long reviewCall = -1;
+    for (const Json& e : eventsOf(trace, "host"))
+        if (e["call"].str() == "gotoReviewJNI") reviewCall = static_cast<long>(e["frame"].num());
+    EXPECT_EQ(reviewCall, press + 1) << "on the release of the press";
+}

@@ -194,3 +194,73 @@ TEST_F(ScreenFlow, EveryRowOfTheTable) {
         EXPECT_EQ(operation, row.operation) << "depth " << depthBefore << " to " << depthAfter;
     }
 }
+
+// The count toward the review prompt runs over results that follow each other through the
+// retry button; a visit to the title starts it again, because the title reloads what is
+// stored and only 0 is ever stored. The fifth result in a row opens the prompt only with a
+// new best score, and the sixth with one does.
+TEST_F(ScreenFlow, TheReviewPromptComesOnTheRightResultOfAStreakAndOnce) {
+    title();
+    tap({240, 255});
+    struct Result {
+        bool newBest;
+        bool viaTitle;  // reached from the title rather than through retry
+        int countAfter;
+        bool prompt;
+    };
+    const Result results[] = {
+        {true, true, 1, false},   {false, false, 2, false}, {false, false, 3, false},
+        {true, true, 1, false},   {false, false, 2, false}, {false, false, 3, false},
+        {false, false, 4, false}, {false, false, 5, false}, {true, false, 0, true},
+        {true, false, 0, false},
+    };
+    for (size_t i = 0; i < std::size(results); ++i) {
+        SCOPED_TRACE(i);
+        const Result& r = results[i];
+        if (i > 0) {
+            if (r.viaTitle) {
+                tap({380, 550});  // close
+                ASSERT_EQ(running(), "Scene_Title");
+                EXPECT_EQ(g_Data.stageCount, 0);
+                tap({240, 255});
+            } else {
+                tap({240, 320});  // retry
+            }
+        }
+        ASSERT_EQ(running(), "Scene_Game");
+        engine::Node* block = layer()->getChildByTag(101);
+        ASSERT_NE(block, nullptr);
+        block->setPosition(block->position().x, 170);
+        step(61);
+        ASSERT_EQ(running(), "Scene_Result");
+        g_Data.newBestScore = r.newBest;  // as the match would have left it
+        step(91);
+        EXPECT_EQ(g_Data.stageCount, r.countAfter);
+        EXPECT_EQ(running(), r.prompt ? "Scene_Review" : "Scene_Result");
+        if (r.prompt) tap({380, 500});  // closed without reviewing
+    }
+    EXPECT_TRUE(storedBool("QBreviewShown", false));
+}
+
+// Each of the four screens that take over the input silences the one it replaced: the
+// match's touch handlers do not outlive it on the result screen (a touch there would reach
+// a freed match), and a single back key there is heard once.
+TEST_F(ScreenFlow, TheResultScreenHearsNothingOfTheMatchItReplaced) {
+    result();
+    step(91);
+    takeLog();
+    for (Vec2 at : {Vec2{240, 700}, Vec2{60, 600}, Vec2{400, 120}}) {
+        engine_->queueTouch(engine::TouchPhase::Began, {0, at});
+        step();
+        engine_->queueTouch(engine::TouchPhase::Moved, {0, at + Vec2{10, -30}});
+        step();
+        engine_->queueTouch(engine::TouchPhase::Ended, {0, at + Vec2{10, -30}});
+        step(30);
+    }
+    EXPECT_EQ(takeLog(), std::vector<std::string>{}) << "nothing heard the touches";
+    EXPECT_EQ(running(), "Scene_Result");
+    back();
+    const std::vector<std::string> log = takeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sound s_click.wav"), 1);
+    EXPECT_EQ(running(), "Scene_Title");
+}
