@@ -167,7 +167,8 @@ TEST(ScreensReplay, TheReviewButtonAsksTheHostForTheStorePage) {
     // A first volley that scores, so that the match ends on a new best score.
     Played found;
     Vec aim{};
-    for (Vec a : {Vec{280, 700}, Vec{240, 700}, Vec{200, 700}, Vec{160, 700}, Vec{320, 700}}) {
+    for (Vec a : {Vec{280, 700}, Vec{240, 700}, Vec{200, 700}, Vec{160, 700}, Vec{320, 700},
+                  Vec{100, 700}, Vec{380, 700}, Vec{240, 600}, Vec{120, 500}, Vec{360, 500}}) {
         found = play(dir, "probe", streak, a);
         std::filesystem::remove_all(dir.path("probe-data"));
         if (found.result > 0 && found.newBest) {
