@@ -8,6 +8,7 @@
 #include "match/BallSprite.h"
 #include "match/BlockSprite.h"
 #include "state/GameData.h"
+#include "text/GAME_INFO_TEXT.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ engine::AppRegistration engine::applicationRegistration() {
     r.dumpData = dumpGameData;
     r.dumpNode = dumpGameNode;
     r.hostEvent = hostEvent;
+    r.languageForLocale = GAME_INFO_TEXT::languageForLocale;
     // The block generator; g_Data seeded it with the time at load, a given seed replaces that.
     r.seed = [](unsigned long seed) { srand48(static_cast<long>(seed)); };
     return r;

@@ -404,3 +404,20 @@ const char* GAME_INFO_TEXT::languageTag(int language) {
     if (language < 0 || language >= kLanguageCount) return nullptr;
     return kLanguageTags[language];
 }
+
+std::optional<int> GAME_INFO_TEXT::languageForLocale(const std::string& locale) {
+    // "ll", "ll_CC", "ll_CC.codeset" or "ll_CC@modifier"; only the language and the
+    // territory matter here.
+    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    std::string territory;
+    if (locale.size() > language.size() && locale[language.size()] == '_')
+        territory = locale.substr(language.size() + 1, 2);
+    const bool traditional = territory == "TW" || territory == "HK" || territory == "MO" ||
+                             locale.find("@hant") != std::string::npos;
+    if (language == "zh") return traditional ? 12 : 13;
+    // Indonesian also goes by its old code.
+    if (language == "in") return 10;
+    for (int i = 0; i < kLanguageCount; ++i)
+        if (language == kLanguageTags[i]) return i;
+    return std::nullopt;
+}

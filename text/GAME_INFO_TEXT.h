@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 // The display texts of one language at a time, by text ID. Screens copy a text out at once
 // (into a label, or through its "%d"); the next language change rewrites every slot.
@@ -31,6 +33,9 @@ class GAME_INFO_TEXT {
     static const char* languageName(int language);
     // The language's BCP 47 tag ("ko", "zh-TW"), for picking fonts; nullptr outside 0 to 13.
     static const char* languageTag(int language);
+    // The language index for a POSIX locale name ("fr_CA", "zh_TW", "pt"), if it is one of
+    // the fourteen; Chinese of Taiwan, Hong Kong and Macau takes the traditional characters.
+    static std::optional<int> languageForLocale(const std::string& locale);
 
   private:
     std::array<std::unique_ptr<char[]>, kSlotCount> slots_;

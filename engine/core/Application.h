@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/director/View.h"
@@ -39,8 +40,12 @@ struct AppRegistration {
     std::function<void(DumpWriter&)> dumpData;
     // Fields of the game's own on a node (block hit points, ball activity).
     std::function<void(const Node&, DumpWriter&)> dumpNode;
-    // A host report from a replay script: "language", "phone" or "login" with its value.
+    // A host report: "language", "phone" or "login" with its value, from a replay script or
+    // from the desktop standing in for the host.
     std::function<void(const std::string& event, int value)> hostEvent;
+    // The language the host would report for a device in this locale ("fr_CA.UTF-8"), if
+    // the game has one; the desktop, having no host, reports it at launch.
+    std::function<std::optional<int>(const std::string& locale)> languageForLocale;
     // Seeds the game's own generators (the block placement generator).
     std::function<void(unsigned long seed)> seed;
 };

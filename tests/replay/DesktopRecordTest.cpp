@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,12 +57,23 @@ TEST(DesktopRecorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
         if (f == 10) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 41, 333));
         if (f == 12) pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_ESCAPE));  // the probe ends on back
     });
-    const int code = engine::runPlatform(live, probe::registration());
+    // The desktop stands in for the host's language report with the user's locale.
+    ::setenv("LC_ALL", "fr_CA.UTF-8", 1);
+    engine::AppRegistration app = probe::registration();
+    std::vector<std::string> localesAsked;
+    app.languageForLocale = [&](const std::string& locale) -> std::optional<int> {
+        localesAsked.push_back(locale);
+        return 3;
+    };
+    const int code = engine::runPlatform(live, app);
+    ::unsetenv("LC_ALL");
     probe::setFrameHook({});
     if (comeBack.joinable()) comeBack.join();
     ASSERT_EQ(code, 0);
 
+    EXPECT_EQ(localesAsked, std::vector<std::string>{"fr_CA.UTF-8"});
     const std::string recording = readFile(dir.path("live.qzs"));
+    EXPECT_NE(recording.find("\n0 host-language 3\n"), std::string::npos) << recording;
     for (const char* expected : {"seed ", " touch-begin 0 ", " touch-move 0 ", " touch-end 0 ",
                                  " background\n", " foreground\n", " key-release back\n", " end\n"})
         EXPECT_NE(recording.find(expected), std::string::npos) << expected << " in\n" << recording;
@@ -74,6 +86,29 @@ TEST(DesktopRecorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
                                       dir.path("replay.jsonl")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFile(dir.path("replay.jsonl")), liveTrace) << "recording:\n" << recording;
+}
+
+}  // namespace
+
+namespace {
+
+// Headless runs are replays and tests: they must not depend on the machine's locale, so
+// the locale is never asked and the language stays what the script says.
+TEST(DesktopRecorder, AHeadlessRunDoesNotAskTheLocale) {
+    ::setenv("LC_ALL", "fr_CA.UTF-8", 1);
+    engine::AppRegistration app = probe::registration();
+    int asked = 0;
+    app.languageForLocale = [&](const std::string&) -> std::optional<int> {
+        ++asked;
+        return 3;
+    };
+    engine::PlatformOptions options;
+    options.headless = true;
+    options.frames = 5;
+    const int code = engine::runPlatform(options, app);
+    ::unsetenv("LC_ALL");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

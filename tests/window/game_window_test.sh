@@ -8,8 +8,9 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-"$game" --window 540x900 --data-dir "$work/data" --trace "$work/trace.jsonl" \
-    >"$work/game.out" 2>"$work/game.err" &
+# A German desktop: with no host to report the device language, the locale stands in.
+LC_ALL=de_DE.UTF-8 "$game" --window 540x900 --data-dir "$work/data" --trace "$work/trace.jsonl" \
+    --record "$work/session.qzs" >"$work/game.out" 2>"$work/game.err" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -43,4 +44,6 @@ scenes=$(grep '"type":"scene"' "$work/trace.jsonl" | sed 's/.*"name":"\([A-Za-z_
     tr '\n' ' ')
 [ "$scenes" = "Scene_First Scene_Title Scene_Game Scene_Pause " ] ||
     fail "the screens ran in this order: $scenes"
+grep -qx '0 host-language 6' "$work/session.qzs" ||
+    fail "the locale's language was not reported: $(cat "$work/session.qzs")"
 echo "game window test: $scenes"

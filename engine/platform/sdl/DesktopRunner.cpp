@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/director/Engine.h"
+#include "engine/platform/DeviceLocale.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -283,6 +285,12 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
 
     int code = 0;
     if (application->applicationDidFinishLaunching()) {
+        // A device's host reports its language before the first screen; the desktop has no
+        // host, so the user's locale stands in, as a host report at the point where a
+        // replay's frame-0 reports arrive, so that a recording keeps it and replays alike.
+        if (app.languageForLocale && app.hostEvent)
+            if (std::optional<int> language = app.languageForLocale(deviceLocale()))
+                app.hostEvent("language", *language);
         Director& director = engine->director();
         if (!director.view()) director.setView(std::make_unique<View>(kProgramName));
         window->setTitle(director.view()->name());

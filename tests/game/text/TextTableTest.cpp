@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "text/GAME_INFO_TEXT.h"
@@ -135,6 +137,33 @@ TEST(TextTable, LanguageChangeRewritesTheSameSlots) {
     EXPECT_EQ(table.Get_Text(16), review);
     EXPECT_STREQ(review, kExpected[5].texts[15]);
     EXPECT_STREQ(table.Get_Text(3), "Iniciar ");
+}
+
+}  // namespace
+
+namespace {
+
+// A desktop's locale picks the language its host would report; territory decides only
+// between the two Chinese forms, and a language the game lacks (or one that merely starts
+// like one it has) picks none.
+TEST(TextTable, LanguageForLocale) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"ko_KR.UTF-8", 0},  {"en_US.UTF-8", 1},  {"en", 1},           {"ja_JP", 2},
+        {"fr_CA.UTF-8", 3},  {"ru_RU.KOI8-R", 4}, {"pt_BR", 5},        {"de_AT@euro", 6},
+        {"es_MX.UTF-8", 7},  {"th_TH", 8},        {"it_CH", 9},        {"id_ID", 10},
+        {"in_ID", 10},       {"vi_VN", 11},       {"zh_TW.UTF-8", 12}, {"zh_HK", 12},
+        {"zh_MO.UTF-8", 12}, {"zh_CN.UTF-8", 13}, {"zh_SG", 13},       {"zh", 13},
+        {"nl_NL.UTF-8", {}}, {"kok_IN", {}},      {"eng", {}},         {"", {}},
+        {"e", {}},           {"ja", 2},
+    };
+    for (const auto& [locale, expected] : cases)
+        EXPECT_EQ(GAME_INFO_TEXT::languageForLocale(locale), expected) << locale;
+    // Every language's own tag, read as a locale, picks that language.
+    for (int i = 0; i < GAME_INFO_TEXT::kLanguageCount; ++i) {
+        std::string locale = GAME_INFO_TEXT::languageTag(i);
+        std::replace(locale.begin(), locale.end(), '-', '_');
+        EXPECT_EQ(GAME_INFO_TEXT::languageForLocale(locale), i) << locale;
+    }
 }
 
 }  // namespace
