@@ -41,6 +41,9 @@ long residentKb() {
 struct Totals {
     long volleys = 0, frames = 0, cut = 0;
     int longestVolley = 0, bestStage = 0;
+    // Where the longest volley was, to replay it: the match's seed and the volley's number.
+    long longestVolleySeed = -1;
+    int longestVolleyIndex = -1;
     double slowestFrameMs = 0, slowestFirstFrameMs = 0;
     // Frames by time in tenths of a millisecond, the last bucket for everything slower: a
     // busy machine makes the slowest frame noisy, the top of the distribution less so.
@@ -121,7 +124,11 @@ bool playMatch(long seed, Totals& t) {
             }
             step();
         }
-        t.longestVolley = std::max(t.longestVolley, frames);
+        if (frames > t.longestVolley) {
+            t.longestVolley = frames;
+            t.longestVolleySeed = seed;
+            t.longestVolleyIndex = played;
+        }
         ++played;
         ++t.volleys;
     }
@@ -160,12 +167,13 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf(
         "{\"matches\": %ld, \"volleys\": %ld, \"frames\": %ld, \"cutAtVolleyLimit\": %ld, "
-        "\"bestStage\": %d, \"longestVolleyFrames\": %d, \"slowestFrameMs\": %.3f, "
+        "\"bestStage\": %d, \"longestVolleyFrames\": %d, \"longestVolleySeed\": %ld, "
+        "\"longestVolleyIndex\": %d, \"slowestFrameMs\": %.3f, "
         "\"slowestFrameSeed\": %ld, \"slowestFirstFrameMs\": %.3f, \"residentKbAfter20\": %ld, "
         "\"residentKbAtEnd\": %ld, \"frameMsP99\": %.1f, \"frameMsP99_9\": %.1f, "
         "\"framesOver16_7ms\": %ld, \"seconds\": %.1f}\n",
-        matches, t.volleys, t.frames, t.cut, t.bestStage, t.longestVolley, t.slowestFrameMs,
-        t.slowestFrameMatch, t.slowestFirstFrameMs, early, residentKb(), t.percentile(0.99),
-        t.percentile(0.999), t.overAFrame, seconds);
+        matches, t.volleys, t.frames, t.cut, t.bestStage, t.longestVolley, t.longestVolleySeed,
+        t.longestVolleyIndex, t.slowestFrameMs, t.slowestFrameMatch, t.slowestFirstFrameMs, early,
+        residentKb(), t.percentile(0.99), t.percentile(0.999), t.overAFrame, seconds);
     return 0;
 }
