@@ -95,6 +95,95 @@ TEST(MatchBoards, AFreshBoardFollowsTheStage) {
     for (BlockSprite* b : m.blocks()) EXPECT_FLOAT_EQ(b->getChildByTag(kTagBlockFace)->scaleX(), 1);
 }
 
+// The board the block generator gives for a seed, worked out here from the rules alone: gray,
+// glue, breakable blocks, items, in that order; each on a cell drawn column first, row second,
+// both drawn again while the cell is taken. Also the generator's next value, to show that
+// the board took exactly these draws and no more.
+struct PlannedBoard {
+    std::map<std::pair<int, int>, int> cells;
+    long next;
+};
+PlannedBoard planBoard(long seed, int gray, int glue, int normal, int hitPoints, int items) {
+    srand48(seed);
+    PlannedBoard board;
+    auto put = [&](int count, int rows, int value) {
+        for (int i = 0; i < count; ++i) {
+            for (;;) {
+                const int c = static_cast<int>(lrand48() % 6);
+                const int r = static_cast<int>(lrand48() % rows);
+                if (board.cells.count({c, r})) continue;
+                board.cells[{c, r}] = value;
+                break;
+            }
+        }
+    };
+    put(gray, 3, -2);
+    put(glue, 3, -3);
+    put(normal, 5, hitPoints);
+    put(items, 5, -1);
+    board.next = lrand48();
+    return board;
+}
+
+// Every board is the one its seed gives, on every machine: the same cells for the same kinds,
+// built column by column and within a column from the top row down.
+TEST(MatchBoards, TheBoardIsTheOneItsSeedGives) {
+    struct Case {
+        long seed;
+        int stage, carried, gray, glue, normal, hitPoints, items;
+    };
+    const Case cases[] = {
+        {3, 1, 0, 0, 0, 4, 1, 1},     {41, 9, 0, 1, 0, 16, 9, 2},
+        {41, 12, 0, 1, 1, 16, 12, 2}, {977, 25, 0, 3, 2, 15, 25, 1},
+        {5, 26, 2, 3, 2, 15, 26, 3},  {123456, 24, 20, 3, 2, 15, 24, 10},
+    };
+    MatchFixture m;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " stage " << c.stage);
+        const PlannedBoard planned =
+            planBoard(c.seed, c.gray, c.glue, c.normal, c.hitPoints, c.items);
+        g_Data.stage = c.stage;
+        g_Data.ballItemCount = c.carried;
+        srand48(c.seed);
+        m.game->blockDraw();
+        EXPECT_EQ(lrand48(), planned.next);
+        std::map<std::pair<int, int>, int> got;
+        std::vector<std::pair<int, int>> built;
+        for (engine::Node* n : m.game->children()) {
+            if (n->tag() != kTagBlock && n->tag() != kTagBallItem) continue;
+            const std::pair<int, int> cell{static_cast<int>(n->position().x) / 80,
+                                           static_cast<int>(580 - n->position().y) / 50};
+            got[cell] = static_cast<BlockSprite*>(n)->getHP();
+            built.push_back(cell);
+        }
+        EXPECT_EQ(got, planned.cells);
+        EXPECT_TRUE(std::is_sorted(built.begin(), built.end()));
+    }
+}
+
+// A new row: its size drawn first (2 to 4), then a column for each block, drawn again while
+// the column is taken by this row.
+TEST(MatchBoards, ANewRowIsTheOneItsSeedGives) {
+    MatchFixture m;
+    for (long seed : {1L, 2L, 17L, 4242L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        const long size = lrand48() % 3 + 2;
+        std::set<float> columns;
+        while (static_cast<long>(columns.size()) < size) columns.insert(lrand48() % 6 * 80.f + 40);
+        const long next = lrand48();
+
+        m.clearField();
+        g_Data.stage = 7;
+        srand48(seed);
+        m.game->blockDown();
+        EXPECT_EQ(lrand48(), next);
+        std::set<float> got;
+        for (BlockSprite* b : m.blocks()) got.insert(b->position().x);
+        EXPECT_EQ(got, columns);
+    }
+}
+
 TEST(MatchBoards, ThePaletteRunsFromGreenYellowToBlueAndEndsOnARepeat) {
     EXPECT_EQ(kBlockPalette.size(), 60u);
     EXPECT_EQ(kBlockPalette[0], (engine::Color3B{190, 213, 110}));
