@@ -163,4 +163,32 @@ TEST(MatchAim, BallsOfAVolleyLeaveEightHundredthsOfASecondApart) {
     EXPECT_NE(balls[0]->rotation(), 0);  // spinning
 }
 
+// Where k x 0.08 s falls on a whole frame (0.4 s is 24 frames, 0.8 s is 48), the wait is that
+// product taken as a float, a hair longer than the frames: those balls leave a frame later.
+TEST(MatchAim, AWaitOnAWholeFrameIsTakenAsAFloatAndEndsAFrameLater) {
+    MatchFixture m;
+    m.setBallCount(11);
+    auto balls = m.balls();
+    ASSERT_EQ(balls.size(), 11u);
+    m.shoot(240, 500);
+    const uint64_t lift = m.frame() - 1;
+    std::vector<uint64_t> left(11, 0);
+    for (int f = 0; f < 60; ++f) {
+        for (size_t i = 0; i < 11; ++i)
+            if (!left[i] && balls[i]->isActive()) left[i] = m.frame() - 1;
+        m.step();
+    }
+    struct Case {
+        size_t k;
+        uint64_t frames;
+    };
+    // ceil(k x 4.8) frames after the lift (the first ball in the next frame), one more where
+    // k x 4.8 is a whole number.
+    const Case cases[] = {{0, 1}, {4, 20}, {5, 25}, {6, 29}, {9, 44}, {10, 49}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        EXPECT_EQ(left[c.k] - lift, c.frames);
+    }
+}
+
 }  // namespace
