@@ -33,7 +33,7 @@ namespace match_test {
 class MatchFixture {
   public:
     explicit MatchFixture(long seed = 7, bool start = true) : seed_(seed) {
-        engine_ = testing_support::makeTestEngine(dir_.path() + "/settings", seed);
+        engine_ = testing_support::makeTestEngine(storePath(), seed);
         srand48(seed);
         g_Data.soundOn = true;
         g_Data.phoneCalled = false;
@@ -61,6 +61,8 @@ class MatchFixture {
 
     engine::Engine& engine() { return *engine_; }
     engine::KeyValueStore& store() { return engine_->store(); }
+    // The settings file: what a store opened on it reads is what has been flushed.
+    std::string storePath() const { return dir_.path() + "/settings"; }
     uint64_t frame() const { return engine_->frameIndex(); }
     void step(int n = 1) { testing_support::stepFrames(*engine_, n); }
 

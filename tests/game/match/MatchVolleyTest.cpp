@@ -373,4 +373,35 @@ TEST(MatchVolley, AnItemComingDownPastTheDangerLineIsCollected) {
     EXPECT_EQ(m.soundCount("s_getball.wav"), 1);
 }
 
+// At the end the best score is written, flushed to the file and submitted, and both labels
+// are set, whether or not the best changed.
+TEST(MatchVolley, TheEndStoresFlushesAndSubmitsTheBestChangedOrNot) {
+    struct Case {
+        int stored, score, best;
+    };
+    const Case cases[] = {{12, 3, 12}, {12, 12, 12}, {2, 5, 5}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << c.score);
+        MatchFixture m(7, false);
+        m.store().setInt("QBHighScore", c.stored);  // not flushed: only the end puts it on disk
+        m.startMatch();
+        g_Data.score = c.score;  // as goals would have, without their labels
+        engine::Node* board = m.node(kTagScoreBoard);
+        m.placeAt(1, {200, 179});
+        m.step();
+        ASSERT_TRUE(m.game->gameOver());
+        EXPECT_EQ(g_Data.bestScore, c.best);
+        EXPECT_EQ(engine::KeyValueStore(m.storePath()).getInt("QBHighScore", -1), c.best);
+        ASSERT_EQ(m.hostCallCount("submitBestScoreJNI"), 1);
+        for (const auto& [op, args] : m.hostCalls) {
+            if (op == "submitBestScoreJNI") {
+                EXPECT_EQ(std::get<long long>(args.at(0)), c.best);
+            }
+        }
+        EXPECT_EQ(m.labelText(board->getChildByTag(kTagBestScoreLabel)),
+                  "BEST: " + std::to_string(c.best));
+        EXPECT_EQ(m.labelText(board->getChildByTag(kTagScoreLabel)), std::to_string(c.score));
+    }
+}
+
 }  // namespace
