@@ -23,18 +23,20 @@ namespace {
 
 constexpr int kKills = 200;
 
+constexpr int kLargestStep = 7;
+
 // The writer, in the child: the game's own settings calls on a headless engine, a new best
 // score again and again between the other writes a match makes, each reported on `report`
-// once its flush has returned.
+// as soon as its flush has returned.
 [[noreturn]] void keepSettingBestScores(const std::string& store, int report) {
     auto engine = testing_support::makeTestEngine(store, 1);
     int best = StoredSettings::highScore();
     for (int n = 0;; ++n) {
-        best += 1 + n % 7;
+        best += 1 + n % kLargestStep;
         StoredSettings::setHighScore(best);
+        if (::write(report, &best, sizeof best) != sizeof best) ::_exit(3);
         StoredSettings::setTotalGoals(n);
         if (n % 3 == 0) StoredSettings::setSoundOn(n % 2 == 0);
-        if (::write(report, &best, sizeof best) != sizeof best) ::_exit(3);
     }
 }
 
@@ -42,7 +44,7 @@ TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
     testing_support::TempDir dir;
     const std::string store = dir.path() + "/settings";
     std::mt19937 random(14);
-    int lastFlushed = 0, killsDuringWrites = 0;
+    int lastFlushed = 0, killsDuringWrites = 0, killsMidFlush = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         int pipeFds[2];
@@ -75,14 +77,20 @@ TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
         ::close(pipeFds[0]);
         killsDuringWrites += reported > 0;
 
+        // A temporary file left behind: the kill fell inside a flush, before its rename.
+        killsMidFlush += std::filesystem::exists(store + ".tmp");
         engine::KeyValueStore reread(store);
-        EXPECT_GE(reread.getInt(StoredSettings::kHighScore, 0), lastFlushed);
+        const int kept = reread.getInt(StoredSettings::kHighScore, 0);
+        EXPECT_GE(kept, lastFlushed);
+        // At most the one write under way when the kill came: nothing made up.
+        EXPECT_LE(kept, lastFlushed + kLargestStep);
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             ASSERT_EQ(entry.path().string().find(".bad"), std::string::npos)
                 << "the store was found damaged: " << entry.path();
     }
-    std::printf("%d kills, %d of them after writes began; last flushed best %d\n", kKills,
-                killsDuringWrites, lastFlushed);
+    std::printf(
+        "%d kills, %d of them after writes began, %d inside a flush; last flushed best %d\n",
+        kKills, killsDuringWrites, killsMidFlush, lastFlushed);
     EXPECT_GT(killsDuringWrites, kKills / 2) << "most kills must land among the writes";
 }
 
