@@ -43,9 +43,11 @@ std::unique_ptr<Scene_Title> Scene_Title::create() {
 
 bool Scene_Title::init() {
     engine::log("= title =");
-    // A stored choice wins over the device language the host reported.
-    g_Data.language = StoredSettings::language(g_Data.language);
-    DisplayLanguage::apply(g_Data.language);
+    // A stored choice wins over the device language the host reported. Read once: the host
+    // may write another one meanwhile, and the texts and the rating mark must agree.
+    const int language = StoredSettings::language(g_Data.language);
+    g_Data.language = language;
+    DisplayLanguage::apply(language);
     g_Data.stageCount = StoredSettings::stageCount();
     BackKey::takeOverInput([this] { Callback_Quit(nullptr); });
 
@@ -55,7 +57,7 @@ bool Scene_Title::init() {
     ball->setPosition(kBallIcon);
     ball->runAction(engine::RepeatForever::create(engine::RotateBy::create(10, 360)));
     addChild(std::move(ball));
-    if (g_Data.language == 0) {
+    if (language == 0) {
         auto mark = build.sprite("mark_rate(64x76).png");
         mark->setPosition(420, 560);
         addChild(std::move(mark));
