@@ -200,9 +200,12 @@ TEST_F(HostFromAThread, AMatchRunsOnUnderTheHostsReports) {
     StoredSettings::setLanguage(kGerman);
     startAtTitle();
     ASSERT_EQ(wholeLanguage(), kGerman);
-    Host host(true);
+    // Sign-in reports would rebuild the title's buttons under the press: they start in the
+    // match.
+    Host host(false);
     tap(kStart);
     ASSERT_EQ(running(), "Scene_Game");
+    host.signIns(true);
     auto* game = dynamic_cast<Scene_Game*>(layer());
     ASSERT_NE(game, nullptr);
     for (int volley = 0; volley < 5 && !game->gameOver(); ++volley) {
