@@ -404,4 +404,25 @@ TEST(MatchVolley, TheEndStoresFlushesAndSubmitsTheBestChangedOrNot) {
     }
 }
 
+// A block ends the match on the descent that brings its centre below 180: one entering at the
+// top (555) on its eighth, one on a fresh board's bottom row (355) on its fourth.
+TEST(MatchVolley, EachRowEndsTheMatchOnItsOwnDescent) {
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        MatchFixture m;
+        m.clearField();
+        BlockSprite* block = m.place(1, 2, row);
+        int descents = 0;
+        while (!m.game->gameOver() && descents < 10) {
+            m.game->blockDown();
+            ++descents;
+            m.step(31);
+        }
+        EXPECT_TRUE(m.game->gameOver());
+        EXPECT_EQ(descents, 8 - row);
+        EXPECT_LT(block->position().y, 180);
+        EXPECT_GE(block->position().y, 130);
+    }
+}
+
 }  // namespace
