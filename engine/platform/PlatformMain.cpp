@@ -153,16 +153,10 @@ int runPlatform(PlatformOptions options, const AppRegistration& app,
     std::string error;
     std::unique_ptr<Trace> trace;
     std::unique_ptr<Recorder> recorder;
-    // Nothing ran, so nothing is left behind.
+    // Nothing ran, so nothing is left behind, and a file that was there is as it was.
     auto refuse = [&](const std::string& message) {
-        if (trace) {
-            trace.reset();
-            std::remove(options.traceFile.c_str());
-        }
-        if (recorder) {
-            recorder.reset();
-            std::remove(options.recordFile.c_str());
-        }
+        if (trace) trace->discard();
+        if (recorder) recorder->discard();
         return badInput(message);
     };
     if (!options.traceFile.empty() && !(trace = Trace::open(options.traceFile, app, error)))
@@ -176,6 +170,11 @@ int runPlatform(PlatformOptions options, const AppRegistration& app,
             return refuse("--data-dir " + options.dataDir + ": cannot use it as the data folder: " +
                           (ec ? ec.message() : std::string("not a folder")));
     }
+    // Only now, with every check passed, are the outputs emptied for this run.
+    if (trace)
+        if (std::string why = trace->start(); !why.empty()) return refuse(why);
+    if (recorder)
+        if (std::string why = recorder->start(); !why.empty()) return refuse(why);
 
     AppRegistration registration = app;
     if (recorder) {

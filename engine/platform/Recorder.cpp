@@ -1,9 +1,7 @@
 #include "engine/platform/Recorder.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "engine/director/Engine.h"
+#include "engine/platform/OutputFile.h"
 
 namespace engine {
 
@@ -44,15 +42,29 @@ class RecordingApplication : public Application {
 }  // namespace
 
 std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool created = false;
+    std::string why;
+    std::FILE* f = OutputFile::open(path, created, why);
     if (!f) {
-        error = path + ": cannot write the recording: " + std::strerror(errno);
+        error = path + ": cannot write the recording: " + why;
         return nullptr;
     }
-    return std::unique_ptr<Recorder>(new Recorder(f, path));
+    return std::unique_ptr<Recorder>(new Recorder(f, path, created));
 }
 
-Recorder::Recorder(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+Recorder::Recorder(std::FILE* file, std::string path, bool created)
+    : file_(file), path_(std::move(path)), created_(created) {}
+
+std::string Recorder::start() {
+    std::string why = OutputFile::start(file_, created_);
+    return why.empty() ? why : path_ + ": cannot write the recording: " + why;
+}
+
+void Recorder::discard() {
+    detach();
+    if (file_) OutputFile::discard(file_, path_, created_);
+    file_ = nullptr;
+}
 
 Recorder::~Recorder() {
     detach();

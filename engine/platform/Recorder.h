@@ -20,11 +20,17 @@ class Recorder {
   public:
     using Clock = std::function<uint64_t()>;
 
-    // nullptr, and a message in `error`, when the file cannot be written.
+    // nullptr, and a message in `error`, when the file cannot be written. A file already
+    // there is left as it is until `start`.
     static std::unique_ptr<Recorder> open(const std::string& path, std::string& error);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
+
+    // Empties the file for this run: empty on success, else a message.
+    std::string start();
+    // The run was refused: closes the file unwritten, and removes it if `open` made it.
+    void discard();
 
     void writeSeed(uint64_t seed);
     // Hears the input the engine delivers, stamped with the clock's frame.
@@ -39,12 +45,13 @@ class Recorder {
     bool finish(std::optional<uint64_t> lastFrame = std::nullopt);
 
   private:
-    Recorder(std::FILE* file, std::string path);
+    Recorder(std::FILE* file, std::string path, bool created);
     void record(ScriptCommand command);
     uint64_t now() const;
 
     std::FILE* file_;
     std::string path_;
+    bool created_;
     Clock clock_;
     Engine* engine_ = nullptr;
     uint64_t lastFrame_ = 0;

@@ -1,8 +1,6 @@
 #include "engine/platform/Trace.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -10,6 +8,7 @@
 #include "engine/director/Engine.h"
 #include "engine/jni/JniSupport.h"
 #include "engine/platform/JsonWriter.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
@@ -34,16 +33,29 @@ void writeStoreValue(JsonWriter& json, const std::string& text) {
 
 std::unique_ptr<Trace> Trace::open(const std::string& path, const AppRegistration& app,
                                    std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool created = false;
+    std::string why;
+    std::FILE* f = OutputFile::open(path, created, why);
     if (!f) {
-        error = path + ": cannot write the trace: " + std::strerror(errno);
+        error = path + ": cannot write the trace: " + why;
         return nullptr;
     }
-    return std::unique_ptr<Trace>(new Trace(f, path, app));
+    return std::unique_ptr<Trace>(new Trace(f, path, created, app));
 }
 
-Trace::Trace(std::FILE* file, std::string path, const AppRegistration& app)
-    : file_(file), path_(std::move(path)), dumper_(app) {}
+Trace::Trace(std::FILE* file, std::string path, bool created, const AppRegistration& app)
+    : file_(file), path_(std::move(path)), created_(created), dumper_(app) {}
+
+std::string Trace::start() {
+    std::string why = OutputFile::start(file_, created_);
+    return why.empty() ? why : path_ + ": cannot write the trace: " + why;
+}
+
+void Trace::discard() {
+    detach();
+    if (file_) OutputFile::discard(file_, path_, created_);
+    file_ = nullptr;
+}
 
 Trace::~Trace() {
     detach();

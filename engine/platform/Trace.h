@@ -21,7 +21,8 @@ class Trace {
     // The frame an event belongs to (the runner's timeline).
     using Clock = std::function<uint64_t()>;
 
-    // nullptr, and a message in `error`, when the file cannot be written.
+    // nullptr, and a message in `error`, when the file cannot be written. A file already
+    // there is left as it is until `start`.
     static std::unique_ptr<Trace> open(const std::string& path, const AppRegistration& app,
                                        std::string& error);
     ~Trace();
@@ -34,17 +35,23 @@ class Trace {
     // Stops listening (before the engine or the trace goes).
     void detach();
 
+    // Empties the file for this run: empty on success, else a message.
+    std::string start();
+    // The run was refused: closes the file unwritten, and removes it if `open` made it.
+    void discard();
+
     void dump(Engine& engine);
     // False when some line could not be written.
     bool close();
 
   private:
-    Trace(std::FILE* file, std::string path, const AppRegistration& app);
+    Trace(std::FILE* file, std::string path, bool created, const AppRegistration& app);
     void beginEvent(JsonWriter& json, const char* type);
     void write(const JsonWriter& json);
 
     std::FILE* file_;
     std::string path_;
+    bool created_;
     SceneDumper dumper_;
     Clock clock_;
     Engine* engine_ = nullptr;

@@ -173,4 +173,48 @@ TEST(CommandLine, UnwritableOutputsAreRefusedBeforeAnythingRuns) {
     }
 }
 
+// A run refused after its outputs were opened leaves a trace or recording that was already
+// there exactly as it was: a mistyped command line must not cost yesterday's trace.
+TEST(CommandLine, ARefusedRunLeavesTheOutputsThatWereThereAsTheyWere) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;  // in the folder holding old.jsonl and old.qzs
+        const char* message;
+    } cases[] = {
+        {"the recording cannot be made",
+         {"--trace", "old.jsonl", "--record", "missing/r.qzs"},
+         "missing/r.qzs: cannot write the recording"},
+        // /proc takes no new folder, not even from root, so this one is refused last.
+        {"the data folder cannot be made",
+         {"--trace", "old.jsonl", "--record", "old.qzs", "--data-dir", "/proc/qz-none/data"},
+         "--data-dir /proc/qz-none/data: cannot use it as the data folder"},
+        {"the data folder cannot be made, a new trace beside",
+         {"--trace", "new.jsonl", "--record", "old.qzs", "--data-dir", "/proc/qz-none/data"},
+         "--data-dir /proc/qz-none/data: cannot use it as the data folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        writeFile(dir.path("old.jsonl"), "yesterday's trace\n");
+        writeFile(dir.path("old.qzs"), "0 dump\n1 end\n");
+        std::vector<std::string> args = {"--headless", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runProgram(kProbe, args, dir.path());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir.path("old.jsonl")), "yesterday's trace\n");
+        EXPECT_EQ(readFile(dir.path("old.qzs")), "0 dump\n1 end\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.path("new.jsonl"))) << "a new one is removed";
+    }
+    // A run that goes ahead replaces what was there.
+    TempDir dir;
+    writeFile(dir.path("old.jsonl"), "yesterday's trace\n");
+    RunResult r =
+        runProgram(kProbe, {"--headless", "--frames", "3", "--trace", "old.jsonl"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string fresh = readFile(dir.path("old.jsonl"));
+    EXPECT_EQ(fresh.find("yesterday"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("\"frame\":0"), std::string::npos) << fresh;
+}
+
 }  // namespace
