@@ -43,8 +43,7 @@ bool parseGeometry(const std::string& text, int count, std::vector<float>& out) 
 }
 
 // Pixels per point: an atlas drawn for screens from a sixteenth to sixteen times the design.
-constexpr float kMinScale = 1.0f / 16;
-constexpr float kMaxScale = 16;
+constexpr int kScaleRange = 16;
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -93,13 +92,13 @@ bool readAtlas(const PlistValue& root, const std::string& path, AtlasFile& atlas
         double v = scale->type == T::Real      ? scale->real
                    : scale->type == T::Integer ? static_cast<double>(scale->integer)
                                                : -1;
-        // Checked as the float that is kept: 1e-300 passes as a double and is 0 as a float.
-        const auto kept = static_cast<float>(v);
-        if (!(kept >= kMinScale && kept <= kMaxScale))
-            return error = "its metadata scale is not a number from " + std::to_string(kMinScale) +
-                           " to " + std::to_string(kMaxScale),
+        // Checked before it is narrowed to the float that is kept (1e-300 would be 0 there,
+        // 1e300 infinite); inside the range the narrowing cannot leave it.
+        if (!(v >= 1.0 / kScaleRange && v <= kScaleRange))
+            return error = "its metadata scale is not a number from 1/" +
+                           std::to_string(kScaleRange) + " to " + std::to_string(kScaleRange),
                    false;
-        atlas.scale = kept;
+        atlas.scale = static_cast<float>(v);
     }
     if (const PlistValue* size = meta->find("size")) {
         std::vector<float> n;

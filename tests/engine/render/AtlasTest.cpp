@@ -67,12 +67,15 @@ class AtlasTest : public ::testing::Test {
     SpriteFrameCache& cache() { return engine_->frames(); }
 
     // Loads `file`, expecting failure with a message that names it and nothing loaded.
-    void expectRejected(const std::string& file, const std::string& why) {
+    // `says`, when given, is a part of the message that tells this fault from the others.
+    void expectRejected(const std::string& file, const std::string& why,
+                        const std::string& says = "") {
         ::testing::internal::CaptureStderr();
         bool ok = cache().addSpriteFramesWithFile(file);
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(ok) << why;
         EXPECT_NE(err.find(file), std::string::npos) << why << ": " << err;
+        EXPECT_NE(err.find(says), std::string::npos) << why << ": " << err;
         EXPECT_EQ(cache().frameCount(), 0u) << why;
     }
 
@@ -128,6 +131,7 @@ TEST_F(AtlasTest, ABadAtlasIsAClearErrorAndLoadsNothing) {
     struct Case {
         const char* why;
         std::function<void(AtlasTest&)> prepare;  // writes "bad.plist" (or not)
+        const char* says = "";
     } cases[] = {
         {"missing file", [](AtlasTest&) {}},
         {"malformed XML",
@@ -173,22 +177,33 @@ TEST_F(AtlasTest, ABadAtlasIsAClearErrorAndLoadsNothing) {
              std::string a = atlasText(kGoodFrames);
              a.replace(a.find("<real>2</real>"), 14, "<real>1e-300</real>");
              t.write("bad.plist", a);
-         }},
+         },
+         "scale is not a number from 1/16 to 16"},
+        {"scale that no float holds",
+         [](AtlasTest& t) {
+             std::string a = atlasText(kGoodFrames);
+             a.replace(a.find("<real>2</real>"), 14, "<real>1e300</real>");
+             t.write("bad.plist", a);
+         },
+         "scale is not a number from 1/16 to 16"},
         {"scale beyond any screen",
          [](AtlasTest& t) {
              std::string a = atlasText(kGoodFrames);
              a.replace(a.find("<real>2</real>"), 14, "<integer>100000</integer>");
              t.write("bad.plist", a);
-         }},
+         },
+         "scale is not a number from 1/16 to 16"},
         {"texture by an absolute path",
          [](AtlasTest& t) {
              t.write("bad.plist", atlasText(kGoodFrames, "", t.path("atlas.png")));
-         }},
+         },
+         "is not a file in the atlas's folder"},
         {"texture up and back into the folder",
          [](AtlasTest& t) {
              const std::string folder = std::filesystem::path(t.path("")).parent_path().filename();
              t.write("bad.plist", atlasText(kGoodFrames, "", "../" + folder + "/atlas.png"));
-         }},
+         },
+         "is not a file in the atlas's folder"},
         {"texture through a link out of the folder",
          [](AtlasTest& t) {
              std::filesystem::create_directories(t.outside_.path("sub"));
@@ -197,7 +212,8 @@ TEST_F(AtlasTest, ABadAtlasIsAClearErrorAndLoadsNothing) {
              std::filesystem::remove(t.path("out"));
              std::filesystem::create_directory_symlink(t.outside_.path("sub"), t.path("out"));
              t.write("bad.plist", atlasText(kGoodFrames, "", "out/atlas.png"));
-         }},
+         },
+         "is not a file in the atlas's folder"},
         {"no frames",
          [](AtlasTest& t) {
              std::string a = atlasText("");
@@ -208,7 +224,7 @@ TEST_F(AtlasTest, ABadAtlasIsAClearErrorAndLoadsNothing) {
     for (const Case& c : cases) {
         std::filesystem::remove(path("bad.plist"));
         c.prepare(*this);
-        expectRejected("bad.plist", c.why);
+        expectRejected("bad.plist", c.why, c.says);
     }
     // A failure is not remembered: fixed, the file loads.
     write("bad.plist", atlasText(kGoodFrames));
