@@ -251,6 +251,12 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
                 for (char ch : args[0])
                     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
                         return fail("expected a screenshot file name without control characters");
+                // One ending in '/' or '.' names a folder, and no picture can be made there:
+                // better said now than after the run.
+                if (const auto name = std::filesystem::path(args[0]).lexically_normal().filename();
+                    name.empty() || name == ".")
+                    return fail("expected a screenshot file name, not the folder '" +
+                                std::string(args[0]) + "'");
                 c.file = args[0];
                 if (auto [it, fresh] = shots.try_emplace(
                         std::filesystem::path(c.file).lexically_normal().string(), lineNo);

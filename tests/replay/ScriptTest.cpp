@@ -66,6 +66,10 @@ TEST(ReplayScript, MalformedScriptsAreRefusedWithFileLineAndWhatWasExpected) {
         // Screenshots are created afresh, so one file can be taken only once.
         {"0 screenshot a.png\n# again\n9 screenshot ./a.png\n", 3,
          "the screenshot './a.png' is already taken on line 1"},
+        // A folder takes no picture; a script naming one is refused before it runs.
+        {"0 screenshot shots/\n", 1, "expected a screenshot file name, not the folder 'shots/'"},
+        {"0 screenshot shots/.\n", 1, "expected a screenshot file name, not the folder 'shots/.'"},
+        {"0 screenshot .\n", 1, "expected a screenshot file name, not the folder '.'"},
     };
     for (const Case& c : cases) {
         TempDir dir;
