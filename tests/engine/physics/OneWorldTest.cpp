@@ -27,6 +27,8 @@ struct Piece {
 };
 struct Ball {
     Vec2 position, velocity;
+    // A ball of a volley waits at rest until this frame, then leaves with its velocity.
+    int launchAt = 0;
 };
 // Per frame, the reported contacts in order: (ball, piece).
 using Reports = std::vector<std::vector<std::pair<int, int>>>;
@@ -51,7 +53,7 @@ Outcome throughTheEngine(const std::vector<Piece>& pieces, const std::vector<Bal
     for (const Piece& p : pieces) index[s.addBox(p.centre, p.size, p.masks)] = i++;
     std::vector<Node*> ballNodes;
     for (const Ball& b : balls) {
-        ballNodes.push_back(s.addBall(b.position, b.velocity));
+        ballNodes.push_back(s.addBall(b.position, b.launchAt ? Vec2{0, 0} : b.velocity));
         index[ballNodes.back()] = i++;
     }
     Outcome out;
@@ -64,6 +66,9 @@ Outcome throughTheEngine(const std::vector<Piece>& pieces, const std::vector<Bal
     };
     for (int f = 0; f < frames; ++f) {
         out.reports.emplace_back();
+        for (size_t k = 0; k < balls.size(); ++k)
+            if (balls[k].launchAt == f && f > 0)
+                PhysicsScene::bodyOf(ballNodes[k]).setVelocity(balls[k].velocity);
         s.step();
     }
     for (Node* n : ballNodes) out.velocities.push_back(PhysicsScene::velocityOf(n));
@@ -123,6 +128,8 @@ class RawRules : public b2ContactFilter, public b2ContactListener {
     uint64_t sequence_ = 0, stepStart_ = 0;
 };
 
+// Balls of a volley wait disabled and are enabled as they leave, as a Box2D user keeps a
+// volley on one spot off the pair search.
 Outcome throughBox2D(const std::vector<Piece>& pieces, const std::vector<Ball>& balls, int frames) {
     RawRules rules;
     std::vector<std::unique_ptr<RawRules::Body>> bodies;
@@ -130,7 +137,7 @@ Outcome throughBox2D(const std::vector<Piece>& pieces, const std::vector<Ball>& 
     world.SetContactFilter(&rules);
     world.SetContactListener(&rules);
     auto add = [&](b2BodyType type, Vec2 at, Vec2 velocity, const b2Shape& shape,
-                   RawRules::Body info) {
+                   RawRules::Body info, bool enabled = true) {
         bodies.push_back(std::make_unique<RawRules::Body>(info));
         b2BodyDef def;
         def.type = type;
@@ -138,6 +145,7 @@ Outcome throughBox2D(const std::vector<Piece>& pieces, const std::vector<Ball>& 
         def.linearVelocity = toMetres(velocity);
         def.gravityScale = type == b2_dynamicBody ? 0.0f : 1.0f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(bodies.back().get());
+        def.enabled = enabled;
         b2Body* body = world.CreateBody(&def);
         b2FixtureDef fixture;
         fixture.shape = &shape;
@@ -159,13 +167,19 @@ Outcome throughBox2D(const std::vector<Piece>& pieces, const std::vector<Ball>& 
     for (const Ball& ball : balls) {
         b2CircleShape circle;
         circle.m_radius = 10 / kPointsPerMetre;
-        ballBodies.push_back(
-            add(b2_dynamicBody, ball.position, ball.velocity, circle, {kBall, b++, true, false}));
+        const bool waits = ball.launchAt > 0;
+        ballBodies.push_back(add(b2_dynamicBody, ball.position, waits ? Vec2{0, 0} : ball.velocity,
+                                 circle, {kBall, b++, true, false}, !waits));
     }
     Outcome out;
     rules.reports = &out.reports;
     for (int f = 0; f < frames; ++f) {
         out.reports.emplace_back();
+        for (size_t k = 0; k < balls.size(); ++k) {
+            if (balls[k].launchAt != f || f == 0) continue;
+            ballBodies[k]->SetEnabled(true);
+            ballBodies[k]->SetLinearVelocity(toMetres(balls[k].velocity));
+        }
         rules.beginStep();
         world.Step(1.0f / 60, 8, 3);
         for (b2Body* g : rules.gone) world.DestroyBody(g);
@@ -175,7 +189,8 @@ Outcome throughBox2D(const std::vector<Piece>& pieces, const std::vector<Ball>& 
     return out;
 }
 
-std::vector<Piece> fieldOfBlocks() {
+// `lasting` of the blocks take every hit instead of going at the first.
+std::vector<Piece> fieldOfBlocks(int lasting = 0) {
     std::vector<Piece> pieces;
     const float x0 = 5, y0 = 100, x1 = 475, y1 = 650;
     pieces.push_back({{x0 - 25, (y0 + y1) / 2}, {50, y1 - y0 + 100}, kWall, false});
@@ -184,7 +199,8 @@ std::vector<Piece> fieldOfBlocks() {
     pieces.push_back({{(x0 + x1) / 2, y1 + 25}, {x1 - x0 + 100, 50}, kWall, false});
     // Eight blocks of one hit point with gaps between them, at two heights.
     for (int k = 0; k < 8; ++k)
-        pieces.push_back({{40.0f + 57 * k, k % 2 ? 400.0f : 450.0f}, {50, 50}, kBlock, true});
+        pieces.push_back(
+            {{40.0f + 57 * k, k % 2 ? 400.0f : 450.0f}, {50, 50}, kBlock, k >= lasting});
     return pieces;
 }
 
@@ -206,6 +222,30 @@ TEST(OneWorld, ArrivalOrderAtABlockIsThatOfOneWorldAcrossMoreThan32Balls) {
     int reported = 0;
     for (const auto& frame : raw.reports) reported += static_cast<int>(frame.size());
     ASSERT_GE(reported, 8) << "the field is not what the test means it to be";
+    ASSERT_EQ(engine.reports.size(), raw.reports.size());
+    for (size_t f = 0; f < raw.reports.size(); ++f)
+        EXPECT_EQ(engine.reports[f], raw.reports[f]) << "frame " << f;
+    for (size_t i = 0; i < balls.size(); ++i) {
+        EXPECT_EQ(engine.velocities[i].x, raw.velocities[i].x) << "ball " << i;
+        EXPECT_EQ(engine.velocities[i].y, raw.velocities[i].y) << "ball " << i;
+    }
+}
+
+// A volley waits on one spot while its balls leave one every five frames. The engine keeps
+// waiting balls out of Box2D's pair search by itself until they move; the contacts, in their
+// order within each step, and the flights must be those of the twin. Half the blocks last,
+// so that many steps report several contacts.
+TEST(OneWorld, AVolleyFromOneSpotGivesTheContactsOfOneWorld) {
+    const std::vector<Piece> pieces = fieldOfBlocks(4);
+    std::vector<Ball> balls;
+    for (int i = 0; i < 64; ++i)
+        balls.push_back({{240, 141}, heading(30.0f + (i * 37) % 120, 600), 1 + 5 * i});
+    const int frames = 5 * 64 + 120;
+    const Outcome engine = throughTheEngine(pieces, balls, frames);
+    const Outcome raw = throughBox2D(pieces, balls, frames);
+    int crowded = 0;  // steps that report more than one contact
+    for (const auto& frame : raw.reports) crowded += frame.size() > 1;
+    ASSERT_GE(crowded, 10) << "the field is not what the test means it to be";
     ASSERT_EQ(engine.reports.size(), raw.reports.size());
     for (size_t f = 0; f < raw.reports.size(); ++f)
         EXPECT_EQ(engine.reports[f], raw.reports[f]) << "frame " << f;
