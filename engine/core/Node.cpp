@@ -49,8 +49,11 @@ void Node::attachChild(std::unique_ptr<Node> child, int z, int tag) {
     raw->z_ = z;
     if (tag != kNoTag) raw->tag_ = tag;
     raw->arrival_ = nextArrival++;
-    auto pos = std::find_if(children_.begin(), children_.end(),
-                            [&](const auto& c) { return !drawsBefore(c, z, raw->arrival_); });
+    // Children are kept in draw order and the newcomer arrives last: a binary search finds
+    // its place among a thousand balls without walking them.
+    auto pos = std::partition_point(children_.begin(), children_.end(), [&](const auto& c) {
+        return drawsBefore(c, z, raw->arrival_);
+    });
     children_.insert(pos, std::move(child));
     if (Scene* s = scene()) raw->enterScene(*s);
 }
@@ -162,8 +165,8 @@ void Node::setLocalZOrder(int z) {
     z_ = z;
     // A re-ordered node comes last among the siblings of its new z.
     arrival_ = nextArrival++;
-    auto pos = std::find_if(sib.begin(), sib.end(),
-                            [&](const auto& c) { return !drawsBefore(c, z, arrival_); });
+    auto pos = std::partition_point(sib.begin(), sib.end(),
+                                    [&](const auto& c) { return drawsBefore(c, z, arrival_); });
     sib.insert(pos, std::move(self));
 }
 

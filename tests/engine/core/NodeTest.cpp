@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -41,6 +45,48 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenInsertion) {
     // A re-ordered child comes last among the siblings of its new z.
     parent->getChildByTag(10)->setLocalZOrder(-1);
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{11, 10, 13, 12}));
+}
+
+// Children find their place by a binary search over the draw order: checked against the
+// plain rule (by z, then by when each came or was last re-ordered) through many additions,
+// re-orderings (to the same z too) and removals among few z values, so that ties abound.
+TEST_F(NodeTest, DrawOrderIsByZThenArrivalThroughAddsReordersAndRemovals) {
+    struct Expected {
+        int tag, z;
+        long arrival;
+    };
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto parent = Node::create();
+        std::vector<Expected> model;
+        long arrivals = 0;
+        int nextTag = 0;
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        for (int step = 0; step < 3000; ++step) {
+            const int op = model.empty() ? 0 : pick(10);
+            if (op < 5) {
+                const int z = pick(5) - 2;
+                parent->addChild(Node::create(), z, nextTag);
+                model.push_back({nextTag++, z, arrivals++});
+            } else if (op < 8) {
+                Expected& e = model[static_cast<size_t>(pick(static_cast<int>(model.size())))];
+                const int z = pick(5) - 2;
+                parent->getChildByTag(e.tag)->setLocalZOrder(z);
+                if (z != e.z) e = {e.tag, z, arrivals++};  // the same z keeps its place
+            } else {
+                const size_t i = static_cast<size_t>(pick(static_cast<int>(model.size())));
+                parent->removeChildByTag(model[i].tag);
+                model.erase(model.begin() + static_cast<long>(i));
+            }
+            std::sort(model.begin(), model.end(), [](const Expected& a, const Expected& b) {
+                return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+            });
+            std::vector<int> expected;
+            for (const Expected& e : model) expected.push_back(e.tag);
+            ASSERT_EQ(tagsOf(*parent), expected) << "after step " << step;
+        }
+    }
 }
 
 TEST_F(NodeTest, RemovedNodeIsDetachedAtOnceAndFreedAtTheSafePoint) {
