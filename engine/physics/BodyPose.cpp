@@ -17,6 +17,14 @@ bool near(b2Vec2 a, b2Vec2 b) {
            std::fabs(a.y - b.y) <= kSameShapeTolerance;
 }
 
+// From the node's anchor to its centre, in the world, given the node's world transform.
+b2Vec2 centreFromAnchor(const Node& node, const Affine& toWorld) {
+    const Size content = node.contentSize();
+    const Vec2 centre{content.width / 2, content.height / 2};
+    const Vec2 anchor{node.anchorPoint().x * content.width, node.anchorPoint().y * content.height};
+    return toMetres(toWorld.applyVector(centre - anchor));
+}
+
 }  // namespace
 
 BodyPose BodyPose::of(const PhysicsBody& body) {
@@ -26,7 +34,7 @@ BodyPose BodyPose::of(const PhysicsBody& body) {
     const Affine w = node->nodeToWorldTransform();
     const Size content = node->contentSize();
     pose.position = toMetres(w.apply({content.width / 2, content.height / 2}));
-    pose.anchorToCentre = anchorToCentreOf(body);
+    pose.anchorToCentre = centreFromAnchor(*node, w);
     pose.angle = std::atan2(w.b, w.a);
 
     // The node's linear map seen from the body's own (turned) frame, in metres.
@@ -53,11 +61,7 @@ BodyPose BodyPose::of(const PhysicsBody& body) {
 b2Vec2 BodyPose::anchorToCentreOf(const PhysicsBody& body) {
     const Node* node = body.node();
     if (!node) return {0, 0};
-    const Size content = node->contentSize();
-    const Vec2 centre{content.width / 2, content.height / 2};
-    const Vec2 anchor{node->anchorPoint().x * content.width,
-                      node->anchorPoint().y * content.height};
-    return toMetres(node->nodeToWorldTransform().applyVector(centre - anchor));
+    return centreFromAnchor(*node, node->nodeToWorldTransform());
 }
 
 void BodyPose::setBox(Vec2 ex, Vec2 ey) {

@@ -44,7 +44,8 @@ struct NativeBody {
     // A resting dynamic body that nothing can touch stays out of the broad phase: a volley
     // of balls waiting on one spot would otherwise be checked pair by pair.
     bool parked = false;
-    BodyPose pose;  // as last given to Box2D
+    uint64_t decidedIn = 0;  // the world's preparation that last decided it
+    BodyPose pose;           // as last given to Box2D
 };
 
 inline NativeBody* nativeOf(b2Fixture* fixture) {

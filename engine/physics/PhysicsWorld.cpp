@@ -62,11 +62,14 @@ struct PhysicsWorld::Impl {
     // Every parked body is looked at again (gravity or the dynamic bodies' masks changed).
     bool recheckAll = false;
     bool dynamicsChanged = true;
+    // Counts the preparations; a body notes the one in which it last decided whether to park.
+    uint64_t preparation = 0;
 };
 
 // --- before the step: take up what changed on the engine side ---
 
 void PhysicsWorld::Impl::prepare() {
+    ++preparation;
     if (dynamicsChanged) {
         dynamicsChanged = false;
         if (masks.update(bodies)) recheckAll = true;
@@ -79,7 +82,10 @@ void PhysicsWorld::Impl::prepare() {
     changed.clear();
     if (staticsMoved || recheckAll) {
         for (auto& n : bodies) {
-            if (!n->parked) continue;
+            // A body that decided in this preparation did so with the statics and masks as
+            // they are now: asking again would only repeat the answer (a whole volley made
+            // in one frame would be looked at twice).
+            if (!n->parked || n->decidedIn == preparation) continue;
             if (!recheckAll && (!n->fixture || !b2TestOverlap(boundsOf(*n->fixture), staticRegion)))
                 continue;
             recheckParked(*n);
@@ -138,6 +144,7 @@ void PhysicsWorld::Impl::create(NativeBody& n, const BodyPose& pose) {
     // Deciding before the body exists keeps a parked body out of the broad phase altogether.
     n.parked = mayPark(n, pose.shape(), b2Transform(pose.position, b2Rot(pose.angle)),
                        def.linearVelocity, def.gravityScale);
+    n.decidedIn = preparation;
     def.enabled = !n.parked;
     native.create(n, def, pose);
     n.pose = pose;
@@ -145,6 +152,7 @@ void PhysicsWorld::Impl::create(NativeBody& n, const BodyPose& pose) {
 }
 
 void PhysicsWorld::Impl::recheckParked(NativeBody& n) {
+    n.decidedIn = preparation;
     const b2Shape* shape = n.fixture ? n.fixture->GetShape() : nullptr;
     if (mayPark(n, shape, n.body->GetTransform(), n.body->GetLinearVelocity(),
                 n.body->GetGravityScale()))
