@@ -17,8 +17,14 @@
 #include "tests/support/TestEngine.h"
 
 // The match field as the benchmarks lay it out: closed on all four sides (so that balls fly
-// on for ever), 30 blocks of 80 x 50 scattered over a 6 x 8 grid, balls of radius 10 at 600
-// points per second. The same bodies are built through the engine and through bare Box2D.
+// on for ever), 30 blocks scattered over a 6 x 8 grid of 80 x 50 cells, balls of radius 10 at
+// 600 points per second. The same bodies are built through the engine and through bare Box2D.
+//
+// Blocks fill their cells as in the match, or stand apart. Where they touch, the engine turns
+// a ball's contact with a corner at a seam into one with the flat face across it and bare
+// Box2D does not, so the two fly different paths and meet different numbers of blocks. Apart,
+// no corner is covered and both fly the same paths, contact for contact: only then is the
+// ratio of their times the engine's own cost.
 namespace bench_field {
 
 struct Piece {
@@ -32,7 +38,11 @@ constexpr engine::Vec2 kKickOff{240, 141};
 constexpr float kSpeed = 600;
 constexpr float kRadius = 10;
 
-inline std::vector<Piece> pieces() {
+enum class Blocks { Apart, Touching };
+
+inline std::vector<Piece> pieces(Blocks blocks) {
+    const engine::Size size =
+        blocks == Blocks::Touching ? engine::Size{80, 50} : engine::Size{68, 40};
     std::vector<Piece> out;
     const float w = kRight - kLeft, h = kTop - kBottom;
     const float midX = (kLeft + kRight) / 2, midY = (kBottom + kTop) / 2;
@@ -46,7 +56,7 @@ inline std::vector<Piece> pieces() {
     std::shuffle(cells.begin(), cells.end(), random);
     for (int i = 0; i < 30; ++i) {
         int col = cells[i] % 6, row = cells[i] / 6;
-        out.push_back({{40.0f + 80 * col, 575.0f - 50 * row}, {80, 50}, 2, 4, 4});
+        out.push_back({{40.0f + 80 * col, 575.0f - 50 * row}, size, 2, 4, 4});
     }
     return out;
 }
@@ -81,7 +91,7 @@ inline std::vector<engine::Vec2> volleyDirections(int n) {
 // --- through the engine, as the game builds it ---
 class EngineField {
   public:
-    EngineField() {
+    explicit EngineField(Blocks blocks = Blocks::Apart) {
         auto scene = engine::PhysicsWorld::createScene();
         world_ = engine::PhysicsWorld::of(*scene);
         layer_ = scene->addChild(engine::Layer::create());
@@ -93,7 +103,7 @@ class EngineField {
             return true;
         };
         engine_->events().addWithFixedPriority(std::move(listener), 1);
-        for (const Piece& p : pieces()) {
+        for (const Piece& p : pieces(blocks)) {
             auto sprite = engine::Sprite::create();
             sprite->setTextureRect({0, 0, p.size.width, p.size.height});
             auto body = engine::PhysicsBody::createBox(p.size, {0.1f, 1, 0});
@@ -147,9 +157,9 @@ class EngineField {
 // (a ball reports or bounces with what the game's bitmasks say) and the same step ---
 class RawField : public b2ContactListener {
   public:
-    RawField() {
+    explicit RawField(Blocks blocks = Blocks::Apart) {
         world_.SetContactListener(this);
-        for (const Piece& p : pieces()) {
+        for (const Piece& p : pieces(blocks)) {
             b2BodyDef def;
             def.position = engine::toMetres(p.centre);
             b2Body* body = world_.CreateBody(&def);
@@ -188,7 +198,7 @@ class RawField : public b2ContactListener {
         fixture.restitutionThreshold = 0;
         fixture.friction = 0;
         fixture.filter.categoryBits = 4;
-        fixture.filter.maskBits = 3;
+        fixture.filter.maskBits = 3 | 10;  // bounces off walls and blocks, reports blocks and goal
         body->CreateFixture(&fixture);
         balls_.push_back(body);
         return body;

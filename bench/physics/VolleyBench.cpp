@@ -6,7 +6,8 @@
 #include "bench/physics/BenchField.h"
 
 // A volley starts with all its balls on the kick-off spot and shoots them one every five
-// frames. BM_VolleyStart times the frame in which the n balls are made and first stepped;
+// frames. BM_VolleyStart times the frame in which the n balls are made and first stepped
+// (the counters split it: making the balls, then the frame);
 // BM_VolleyLeave times the 5 n frames while they leave, one iteration being a whole volley
 // (the mean and the slowest frame are reported as counters).
 
@@ -22,13 +23,20 @@ template <class Field>
 void volleyStart(benchmark::State& state) {
     Field field;
     const int n = static_cast<int>(state.range(0));
+    double making = 0, framing = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int i = 0; i < n; ++i) field.addBall(bench_field::kKickOff, {0, 0});
+        const auto made = Clock::now();
         field.frame();
         state.SetIterationTime(seconds(start));
+        making += std::chrono::duration<double>(made - start).count();
+        framing += seconds(made);
         field.removeBalls();
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["make_us"] = making / iterations * 1e6;
+    state.counters["frame_us"] = framing / iterations * 1e6;
 }
 
 template <class Field>
