@@ -1,11 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/director/Director.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/platform/JsonWriter.h"
 #include "engine/platform/ReplayScript.h"
 #include "engine/platform/SceneDumper.h"
@@ -15,9 +21,9 @@ using namespace engine;
 
 namespace {
 
-// A dump of a full match board: 8 columns of 10 rows of blocks, each an invisible parent
-// with a face and a hit-point label, as the match builds them, plus a volley of balls.
-void BM_DumpMatchSizedTree(benchmark::State& state) {
+// A full match board: 8 columns of 10 rows of blocks, each an invisible parent with a face
+// and a hit-point label, as the match builds them, plus a volley of balls.
+std::unique_ptr<Engine> matchSizedBoard() {
     auto e = testing_support::makeTestEngine();
     auto scene = Scene::create();
     Layer* layer = scene->addChild(Layer::create());
@@ -37,22 +43,110 @@ void BM_DumpMatchSizedTree(benchmark::State& state) {
     }
     e->director().runWithScene(std::move(scene));
     testing_support::stepFrames(*e, 1);
+    return e;
+}
 
+std::string dumpWithJsonWriter(const SceneDumper& dumper, const Director& director) {
+    JsonWriter json;
+    json.beginObject();
+    dumper.writeFields(json, director);
+    json.endObject();
+    return json.str();
+}
+
+// The dump of that board as the trace writes it.
+void BM_DumpMatchSizedTree(benchmark::State& state) {
+    auto e = matchSizedBoard();
     AppRegistration app;
     SceneDumper dumper(app);
     size_t bytes = 0;
     for (auto _ : state) {
-        JsonWriter json;
-        json.beginObject();
-        dumper.writeFields(json, e->director());
-        json.endObject();
-        bytes = json.str().size();
-        benchmark::DoNotOptimize(json.str().data());
+        const std::string out = dumpWithJsonWriter(dumper, e->director());
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_DumpMatchSizedTree);
+
+// --- the same dump through nlohmann-json, to decide whether the trace writer may be its ---
+
+// A real as the trace writes it: rounded to thousandths (to_chars decides the halfway cases,
+// as the trace's writer does), a whole number without a point, so that the bytes match.
+nlohmann::ordered_json traceReal(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    if (ec != std::errc()) return nullptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') {
+        long long whole = 0;
+        std::from_chars(buf, end - 1, whole);
+        return whole;
+    }
+    double rounded = 0;
+    std::from_chars(buf, end, rounded);
+    return rounded;
+}
+
+// The node tree built straight into an ordered_json (the trace keeps its fields in order), as
+// a user of the library would write the dump, with the same fields as SceneDumper.
+nlohmann::ordered_json nodeJson(const Node& node) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["kind"] = node.kindName();
+    j["tag"] = node.tag();
+    j["z"] = node.localZOrder();
+    j["x"] = traceReal(node.position().x);
+    j["y"] = traceReal(node.position().y);
+    j["rotation"] = traceReal(node.rotation());
+    j["scaleX"] = traceReal(node.scaleX());
+    j["scaleY"] = traceReal(node.scaleY());
+    j["opacity"] = static_cast<int>(node.opacity());
+    j["visible"] = node.isVisible();
+    if (auto* label = dynamic_cast<const Label*>(&node)) j["text"] = label->getString();
+    if (auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && !sprite->frameName().empty())
+        j["frame"] = sprite->frameName();
+    if (auto* body = dynamic_cast<const PhysicsBody*>(node.physicsBody())) {
+        j["vx"] = traceReal(body->velocity().x);
+        j["vy"] = traceReal(body->velocity().y);
+    }
+    nlohmann::ordered_json& children = j["children"] = nlohmann::ordered_json::array();
+    for (Node* child : node.children()) children.push_back(nodeJson(*child));
+    return j;
+}
+
+std::string dumpWithNlohmann(const Director& director) {
+    Scene* running = director.runningScene();
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["scene"] = running ? nlohmann::ordered_json(SceneDumper::sceneName(*running)) : nullptr;
+    j["stack"] = director.stackDepth();
+    j["data"] = nlohmann::ordered_json::object();
+    nlohmann::ordered_json& nodes = j["nodes"] = nlohmann::ordered_json::array();
+    if (running)
+        for (Node* child : running->children()) nodes.push_back(nodeJson(*child));
+    // Invalid UTF-8 becomes U+FFFD, as in the trace, instead of throwing.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void BM_DumpMatchSizedTreeNlohmann(benchmark::State& state) {
+    auto e = matchSizedBoard();
+    AppRegistration app;
+    SceneDumper dumper(app);
+    if (dumpWithNlohmann(e->director()) != dumpWithJsonWriter(dumper, e->director())) {
+        state.SkipWithError("the two writers disagree: the comparison would not be fair");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = dumpWithNlohmann(e->director());
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_DumpMatchSizedTreeNlohmann);
 
 // Parsing a long recording: an hour of play with a touch move every frame.
 void BM_ParseRecording(benchmark::State& state) {
