@@ -74,6 +74,12 @@ class Host {
         thread_ = std::thread([this] {
             const int values[] = {-1, 14, INT_MIN, INT_MAX, 0, 13, 7, INT_MAX - 1, -14};
             for (unsigned i = 0; !stop_.load(); ++i) {
+                if (paused_.load()) {
+                    idle_ = true;
+                    std::this_thread::yield();
+                    continue;
+                }
+                idle_ = false;
                 cppSetLanguage(values[i % std::size(values)]);
                 cppPhoneCalled(i % 3 == 0);
                 if (signIns_.load()) cppSetGPGSLoginOK(i % 2 == 0);
@@ -85,13 +91,22 @@ class Host {
     }
     ~Host() { stop(); }
     void signIns(bool on) { signIns_ = on; }
+    // Holds the host still until resume(): returns once it has stopped writing.
+    void pause() {
+        paused_ = true;
+        while (!idle_.load() && thread_.joinable()) std::this_thread::yield();
+    }
+    void resume() {
+        idle_ = false;
+        paused_ = false;
+    }
     void stop() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
 
   private:
-    std::atomic<bool> stop_{false}, signIns_;
+    std::atomic<bool> stop_{false}, signIns_, paused_{false}, idle_{false};
     std::thread thread_;
 };
 
@@ -174,8 +189,20 @@ TEST_F(HostFromAThread, NewTitlesShowOneLanguageAndTheMarkOnlyWithKorean) {
         SCOPED_TRACE(testing::Message() << "title " << n);
         // Nothing stored for the first half, the device language decides; then German.
         if (n == 150) StoredSettings::setLanguage(kGerman);
+        // Now and then the host is held still on Korean, so that the mark's own case comes
+        // however the threads are scheduled on a loaded machine.
+        const bool heldOnKorean = n < 150 && n % 25 == 0;
+        if (heldOnKorean) {
+            host.pause();
+            cppSetLanguage(kKorean);
+        }
         engine_->director().replaceScene(Scene_Title::createScene());
         step();
+        if (heldOnKorean) {
+            EXPECT_EQ(wholeLanguage(), kKorean);
+            EXPECT_TRUE(ratingMarkShown()) << "no rating mark over Korean texts";
+            host.resume();
+        }
         ASSERT_EQ(running(), "Scene_Title");
         const int shown = wholeLanguage();
         ASSERT_GE(shown, 0) << "the texts are a mixture of languages";
@@ -189,8 +216,7 @@ TEST_F(HostFromAThread, NewTitlesShowOneLanguageAndTheMarkOnlyWithKorean) {
         ASSERT_EQ(shownTitleTexts(), titleTexts());
     }
     expectMarkers();
-    // The host's 0 came through now and then: the mark's case was exercised.
-    EXPECT_GT(korean, 0);
+    EXPECT_GE(korean, 6);
 }
 
 // A match under the host's reports: every volley ends, the texts stay those of the title it
