@@ -135,10 +135,11 @@ class EngineField {
         return raw;
     }
 
+    // The volley is over: every ball goes, and the frame that frees them runs.
     void removeBalls() {
         for (engine::Node* b : balls_) b->removeFromParent();
         balls_.clear();
-        engine_->stepFrame(false);  // frees them
+        engine_->stepFrame(false);
     }
 
     void frame() { engine_->stepFrame(false); }
@@ -211,6 +212,7 @@ class RawField : public b2ContactListener {
     void removeBalls() {
         for (b2Body* b : balls_) world_.DestroyBody(b);
         balls_.clear();
+        frame();
     }
 
     void frame() { world_.Step(1.0f / 60, 8, 3); }

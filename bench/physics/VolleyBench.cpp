@@ -9,7 +9,8 @@
 // frames. BM_VolleyStart times the frame in which the n balls are made and first stepped
 // (the counters split it: making the balls, then the frame);
 // BM_VolleyLeave times the 5 n frames while they leave, one iteration being a whole volley
-// (the mean and the slowest frame are reported as counters).
+// (the mean and the slowest frame are reported as counters); BM_VolleyEnd times the removal
+// of the n balls with the frame after it.
 
 namespace {
 
@@ -73,6 +74,19 @@ void volleyLeave(benchmark::State& state) {
     state.counters["frame_us_max"] = slowest * 1e6;
 }
 
+template <class Field>
+void volleyEnd(benchmark::State& state) {
+    Field field;
+    const auto balls = bench_field::flyingBalls(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (const bench_field::Launch& b : balls) field.addBall(b.position, b.velocity);
+        for (int f = 0; f < 30; ++f) field.frame();  // spread over the field
+        const auto start = Clock::now();
+        field.removeBalls();
+        state.SetIterationTime(seconds(start));
+    }
+}
+
 void BM_VolleyStart(benchmark::State& state) {
     volleyStart<bench_field::EngineField>(state);
 }
@@ -84,6 +98,12 @@ void BM_VolleyLeave(benchmark::State& state) {
 }
 void BM_VolleyLeaveRaw(benchmark::State& state) {
     volleyLeave<bench_field::RawField>(state);
+}
+void BM_VolleyEnd(benchmark::State& state) {
+    volleyEnd<bench_field::EngineField>(state);
+}
+void BM_VolleyEndRaw(benchmark::State& state) {
+    volleyEnd<bench_field::RawField>(state);
 }
 
 }  // namespace
@@ -114,3 +134,17 @@ BENCHMARK(BM_VolleyLeaveRaw)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyEnd)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VolleyEndRaw)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
