@@ -1,0 +1,178 @@
+// A whole match frame without drawing (input, actions, the layer's step, the physics step
+// with the contact handler, removals) on a stage-30 board with 1 to 1000 balls in flight,
+// beside raw Box2D in one world doing the same physics work: the same bodies, masks and
+// materials, the same per-ball speed rule and removals, the same hit points lowered and
+// blocks broken, the same 1/60 s step.
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bench/match/MatchVolley.h"
+#include "engine/platform/headless/HeadlessServices.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Frames measured on one volley before the next is laid out (balls leave and blocks break as
+// it goes; the counter says how many balls were still flying at its end).
+constexpr int kFramesPerVolley = 30;
+// Volleys laid out in turn, the same ones for the engine and the raw twin.
+constexpr unsigned kVolleys = 8;
+
+engine::EngineServices headless() {
+    return engine::makeHeadlessServices(QZ_ASSET_DIR, "", 1);
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+    MatchVolley m(headless());
+    const int balls = static_cast<int>(state.range(0));
+    unsigned volley = 0;
+    long flying = 0, volleys = 0;
+    int left = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            state.PauseTiming();
+            m.setUp(balls, 1 + volley++ % kVolleys);
+            // The first step finds every pair anew, for both ways alike: left out.
+            m.engine->stepFrame(false);
+            left = kFramesPerVolley;
+            state.ResumeTiming();
+        }
+        m.engine->stepFrame(false);
+        if (--left == 0) {
+            state.PauseTiming();
+            flying += m.ballsInFlight();
+            ++volleys;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["ballsAtEnd"] = volleys ? static_cast<double>(flying) / volleys : 0;
+}
+
+// The raw way: the match's bodies in one Box2D world as a competent hand would build them
+// (what only reports is a sensor, the category and mask bits are Box2D's own filter, a
+// pair's restitution is the product of the two), stepped with the match's rule every frame:
+// a slow ball back to speed, flat and straight-down flight turned about the ball's position,
+// a ball below the line or off the field removed; a block hit loses a point and breaks at
+// none, a glue block swallows the ball.
+struct RawVolley {
+    struct Tag {
+        int kind;  // the match's tag
+        int hitPoints;
+    };
+    std::unique_ptr<b2World> world;
+    std::vector<Tag> tags;
+    std::vector<b2Body*> balls;
+    std::vector<b2Body*> gone;
+    struct Listener : b2ContactListener {
+        RawVolley* v = nullptr;
+        void BeginContact(b2Contact* c) override {
+            b2Body* ball = c->GetFixtureA()->GetBody();
+            b2Body* other = c->GetFixtureB()->GetBody();
+            if (tagOf(other)->kind == match::kTagBall) std::swap(ball, other);
+            Tag* t = tagOf(other);
+            if (tagOf(ball)->kind != match::kTagBall || t->kind != match::kTagBlock) return;
+            if (t->hitPoints > 0 && --t->hitPoints == 0) v->gone.push_back(other);
+            if (t->hitPoints == match::kHitPointsGlue) v->gone.push_back(ball);
+        }
+        void PreSolve(b2Contact* c, const b2Manifold*) override {
+            c->SetRestitution(c->GetFixtureA()->GetRestitution() *
+                              c->GetFixtureB()->GetRestitution());
+        }
+        static Tag* tagOf(b2Body* b) { return reinterpret_cast<Tag*>(b->GetUserData().pointer); }
+    } listener;
+
+    void build(const std::vector<BodyCopy>& copies) {
+        world = std::make_unique<b2World>(b2Vec2(0, -9.8f));
+        listener.v = this;
+        world->SetContactListener(&listener);
+        tags.clear();
+        tags.reserve(copies.size());
+        balls.clear();
+        for (const BodyCopy& c : copies) {
+            tags.push_back({c.tag, c.hitPoints});
+            b2BodyDef def = c.def;
+            def.userData.pointer = reinterpret_cast<uintptr_t>(&tags.back());
+            b2Body* b = world->CreateBody(&def);
+            b2FixtureDef f = c.fixture;
+            f.shape = c.circle ? static_cast<const b2Shape*>(&c.round) : &c.box;
+            b->CreateFixture(&f);
+            if (c.tag == match::kTagBall) balls.push_back(b);
+        }
+    }
+
+    static Vec2 rotateAbout(Vec2 v, Vec2 p, float theta) {
+        const Vec2 d = v - p;
+        const float c = std::cos(theta), s = std::sin(theta);
+        return Vec2{d.x * c - d.y * s, d.y * c + d.x * s} + p;
+    }
+
+    void frame() {
+        for (size_t i = 0; i < balls.size();) {
+            b2Body* b = balls[i];
+            const Vec2 p = engine::toPoints(b->GetPosition());
+            if (p.y < match::kCrossLineY || p.x < match::kOutLeft || p.x > match::kOutRight ||
+                p.y > match::kOutTop) {
+                world->DestroyBody(b);
+                balls[i] = balls.back();
+                balls.pop_back();
+                continue;
+            }
+            Vec2 v = engine::toPoints(b->GetLinearVelocity());
+            if (v.length() < match::kSlowSpeed) v = v.normalized() * match::kShotSpeed;
+            const double deg = std::atan2(v.y, v.x) * match::kRadToDeg;
+            if (deg > -match::kFlatLimit && deg < match::kFlatLimit)
+                v = rotateAbout(v, p, match::kFlatTurn);
+            if (deg > match::kStraightDown - match::kDownLimit &&
+                deg < match::kStraightDown + match::kDownLimit)
+                v = rotateAbout(v, p, match::kDownTurn);
+            b->SetLinearVelocity(engine::toMetres(v));
+            ++i;
+        }
+        world->Step(1.0f / 60, 8, 3);
+        for (b2Body* b : gone) {
+            if (listener.tagOf(b)->kind == match::kTagBall) std::erase(balls, b);
+            world->DestroyBody(b);
+        }
+        gone.clear();
+    }
+};
+
+void BM_MatchFrameRaw(benchmark::State& state) {
+    const int balls = static_cast<int>(state.range(0));
+    std::vector<std::vector<BodyCopy>> volleys;
+    MatchVolley m(headless());
+    for (unsigned v = 0; v < kVolleys; ++v) {
+        m.setUp(balls, 1 + v);
+        volleys.push_back(bodiesOf(m));
+    }
+    RawVolley raw;
+    unsigned volley = 0;
+    long flying = 0, ended = 0;
+    int left = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            state.PauseTiming();
+            raw.build(volleys[volley++ % kVolleys]);
+            raw.frame();
+            left = kFramesPerVolley;
+            state.ResumeTiming();
+        }
+        raw.frame();
+        if (--left == 0) {
+            flying += static_cast<long>(raw.balls.size());
+            ++ended;
+        }
+    }
+    state.counters["ballsAtEnd"] = ended ? static_cast<double>(flying) / ended : 0;
+}
+
+BENCHMARK(BM_MatchFrame)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameRaw)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
