@@ -28,11 +28,20 @@ engine::EngineServices headless() {
     return engine::makeHeadlessServices(QZ_ASSET_DIR, "", 1);
 }
 
+// The measured frame, apart so that a profiler can be pointed at it alone.
+[[gnu::noinline]] void measuredFrame(engine::Engine& e) {
+    e.stepFrame(false);
+}
+
 void BM_MatchFrame(benchmark::State& state) {
-    MatchVolley m(headless());
+    engine::EngineServices services = headless();
+    TimedText* text = timeText(services);
+    MatchVolley m(std::move(services));
     const int balls = static_cast<int>(state.range(0));
     unsigned volley = 0;
     long flying = 0, volleys = 0;
+    std::chrono::steady_clock::duration labels{};
+    long measured = 0;
     int left = 0;
     for (auto _ : state) {
         if (left == 0) {
@@ -43,7 +52,11 @@ void BM_MatchFrame(benchmark::State& state) {
             left = kFramesPerVolley;
             state.ResumeTiming();
         }
-        m.engine->stepFrame(false);
+        const auto before = text->spent;
+        const long count = text->measured;
+        measuredFrame(*m.engine);
+        labels += text->spent - before;
+        measured += text->measured - count;
         if (--left == 0) {
             state.PauseTiming();
             flying += m.ballsInFlight();
@@ -52,6 +65,10 @@ void BM_MatchFrame(benchmark::State& state) {
         }
     }
     state.counters["ballsAtEnd"] = volleys ? static_cast<double>(flying) / volleys : 0;
+    // Label work inside the frame (laying out changed texts), per frame.
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["labelUs"] = std::chrono::duration<double, std::micro>(labels).count() / frames;
+    state.counters["labelsMeasured"] = static_cast<double>(measured) / frames;
 }
 
 // The raw way: the match's bodies in one Box2D world as a competent hand would build them
@@ -112,7 +129,11 @@ struct RawVolley {
         return Vec2{d.x * c - d.y * s, d.y * c + d.x * s} + p;
     }
 
-    void frame() {
+    // Whether each ball's body is turned with its spin every frame, as the engine turns a
+    // body with its node.
+    bool turning = false;
+
+    [[gnu::noinline]] void frame() {
         for (size_t i = 0; i < balls.size();) {
             b2Body* b = balls[i];
             const Vec2 p = engine::toPoints(b->GetPosition());
@@ -132,6 +153,11 @@ struct RawVolley {
                 deg < match::kStraightDown + match::kDownLimit)
                 v = rotateAbout(v, p, match::kDownTurn);
             b->SetLinearVelocity(engine::toMetres(v));
+            if (turning) {
+                const float spin = static_cast<float>(-match::kBallSpin / match::kBallSpinTime /
+                                                      60 / engine::kDegreesPerRadian);
+                b->SetTransform(b->GetPosition(), b->GetAngle() + spin);
+            }
             ++i;
         }
         world->Step(1.0f / 60, 8, 3);
@@ -143,7 +169,7 @@ struct RawVolley {
     }
 };
 
-void BM_MatchFrameRaw(benchmark::State& state) {
+void rawFrames(benchmark::State& state, bool turning) {
     const int balls = static_cast<int>(state.range(0));
     std::vector<std::vector<BodyCopy>> volleys;
     MatchVolley m(headless());
@@ -152,6 +178,7 @@ void BM_MatchFrameRaw(benchmark::State& state) {
         volleys.push_back(bodiesOf(m));
     }
     RawVolley raw;
+    raw.turning = turning;
     unsigned volley = 0;
     long flying = 0, ended = 0;
     int left = 0;
@@ -172,7 +199,23 @@ void BM_MatchFrameRaw(benchmark::State& state) {
     state.counters["ballsAtEnd"] = ended ? static_cast<double>(flying) / ended : 0;
 }
 
+void BM_MatchFrameRaw(benchmark::State& state) {
+    rawFrames(state, false);
+}
+
+// The same with every ball's body turned as its sprite spins, the way the engine keeps a
+// body turned with its node: Box2D then fits each ball's proxy afresh every frame.
+void BM_MatchFrameRawTurning(benchmark::State& state) {
+    rawFrames(state, true);
+}
+
 BENCHMARK(BM_MatchFrame)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchFrameRaw)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameRawTurning)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

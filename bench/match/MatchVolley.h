@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -15,12 +16,47 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsUnits.h"
+#include "engine/text/TextRasteriser.h"
 #include "match/BallSprite.h"
 #include "match/BlockSprite.h"
 #include "match/MatchConstants.h"
 #include "match/Scene_Game.h"
 #include "state/GameData.h"
 #include "text/GAME_INFO_TEXT.h"
+
+// Passes text on to the real rasteriser and keeps the time spent in it: a frame's label work.
+class TimedText : public engine::TextRasteriser {
+  public:
+    explicit TimedText(std::unique_ptr<engine::TextRasteriser> inner) : inner_(std::move(inner)) {}
+    engine::Size measure(const std::string& utf8, const engine::TextStyle& style) override {
+        const auto start = std::chrono::steady_clock::now();
+        engine::Size s = inner_->measure(utf8, style);
+        spent += std::chrono::steady_clock::now() - start;
+        ++measured;
+        return s;
+    }
+    engine::RasterisedText render(const std::string& utf8, const engine::TextStyle& style,
+                                  engine::Vec2 scale) override {
+        const auto start = std::chrono::steady_clock::now();
+        engine::RasterisedText t = inner_->render(utf8, style, scale);
+        spent += std::chrono::steady_clock::now() - start;
+        ++rendered;
+        return t;
+    }
+    std::chrono::steady_clock::duration spent{};
+    long measured = 0, rendered = 0;
+
+  private:
+    std::unique_ptr<engine::TextRasteriser> inner_;
+};
+
+// Wraps the services' rasteriser in a TimedText, and says where it is.
+inline TimedText* timeText(engine::EngineServices& services) {
+    auto timed = std::make_unique<TimedText>(std::move(services.text));
+    TimedText* t = timed.get();
+    services.text = std::move(timed);
+    return t;
+}
 
 // A real match on a full stage-30 board with `balls` balls launched at once and spread over
 // the free field, each heading its own way up at the shot speed: the busiest frames a late
