@@ -225,11 +225,12 @@ void BM_LabelsMovingEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelsMovingEveryFrame)->Arg(1)->Arg(kChangingLabels)->Unit(benchmark::kMicrosecond);
 
-// The raw way for the same labels: measure, draw, update the texture, copy it.
-void BM_LabelsChangingEveryFrameRaw(benchmark::State& state) {
+// The raw way for the same labels: measure, draw, update the texture, copy it; `text` gives
+// label i's text in frame f.
+template <typename Text>
+void rawLabelFrames(benchmark::State& state, int count, Text text) {
     Window w;
     RawText raw;
-    const int count = static_cast<int>(state.range(0));
     std::vector<SDL_Texture*> textures(count, nullptr);
     std::vector<Image> images(count);
     int frame = 0;
@@ -237,7 +238,7 @@ void BM_LabelsChangingEveryFrameRaw(benchmark::State& state) {
         SDL_SetRenderDrawColor(w.sdl, 0, 0, 0, 255);
         SDL_RenderClear(w.sdl);
         for (int i = 0; i < count; ++i) {
-            std::string s = std::to_string(1 + (i * 37 + 900 - frame % 900) % 90);
+            std::string s = text(i, frame);
             Size box = raw.measure(s);
             int oldW = images[i].width, oldH = images[i].height;
             raw.render(s, box, images[i]);
@@ -261,6 +262,12 @@ void BM_LabelsChangingEveryFrameRaw(benchmark::State& state) {
     SDL_DestroyRenderer(w.sdl);
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_LabelsChangingEveryFrameRaw(benchmark::State& state) {
+    rawLabelFrames(state, static_cast<int>(state.range(0)), [](int i, int frame) {
+        return std::to_string(1 + (i * 37 + 900 - frame % 900) % 90);
+    });
+}
 BENCHMARK(BM_LabelsChangingEveryFrameRaw)
     ->Arg(1)
     ->Arg(kChangingLabels)
@@ -276,5 +283,10 @@ void BM_CountUpLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CountUpLabel)->Unit(benchmark::kMicrosecond);
+
+void BM_CountUpLabelRaw(benchmark::State& state) {
+    rawLabelFrames(state, 1, [](int, int frame) { return std::to_string(frame); });
+}
+BENCHMARK(BM_CountUpLabelRaw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
