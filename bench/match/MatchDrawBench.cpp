@@ -247,6 +247,8 @@ bool recordFrames(DrawnMatch& m, RawFrames& raw, int w, int h) {
         for (const Texture* t : rec.frames[f].made)
             frame.uploads.push_back({made[t], &raw.images[t]});
         for (const auto& q : rec.frames[f].quads) {
+            // Nothing to see: the engine's renderer leaves these out, and so would anyone.
+            if (q.color.a == 0) continue;
             const Image* img = q.texture ? &raw.images[q.texture] : nullptr;
             RawFrames::Quad r{
                 q.texture ? made[q.texture] : nullptr,
