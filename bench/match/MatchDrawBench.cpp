@@ -151,7 +151,7 @@ struct DrawnMatch {
         match->setUp(kBalls, seed);
         match->engine->stepFrame(true);
     }
-    void draw() {
+    [[gnu::noinline]] void draw() {
         match->engine->director().draw(match->engine->renderer());
         if (!sdl) return;
         finish(sdl, window != nullptr);
@@ -269,6 +269,63 @@ bool recordFrames(DrawnMatch& m, RawFrames& raw, int w, int h) {
     return true;
 }
 
+// One raw frame, apart so that a profiler can be pointed at it alone.
+[[gnu::noinline]] void drawRaw(SDL_Renderer* r, const RawFrames::Frame& frame, bool geometry,
+                               bool window, std::vector<SDL_Vertex>& vertices,
+                               std::vector<int>& indices) {
+    for (const auto& u : frame.uploads)
+        SDL_UpdateTexture(u.texture, nullptr, u.image->rgba.data(), u.image->width * 4);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    if (geometry) {
+        // Batched while the texture stays the same, as any sprite batcher does.
+        for (size_t i = 0; i < frame.quads.size();) {
+            SDL_Texture* t = frame.quads[i].texture;
+            vertices.clear();
+            indices.clear();
+            for (; i < frame.quads.size() && frame.quads[i].texture == t; ++i) {
+                const auto& q = frame.quads[i];
+                float u0 = static_cast<float>(q.src.x) / q.tw;
+                float u1 = static_cast<float>(q.src.x + q.src.w) / q.tw;
+                float v0 = static_cast<float>(q.src.y) / q.th;
+                float v1 = static_cast<float>(q.src.y + q.src.h) / q.th;
+                const SDL_FPoint tc[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+                int base = static_cast<int>(vertices.size());
+                for (int k = 0; k < 4; ++k)
+                    vertices.push_back(
+                        {q.corners[k], {q.color.r, q.color.g, q.color.b, q.color.a}, tc[k]});
+                for (int k : {0, 1, 3, 1, 2, 3}) indices.push_back(base + k);
+            }
+            SDL_RenderGeometry(r, t, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+        }
+    } else {
+        // A turned quad (a spinning ball, an item) is copied turned about its centre.
+        for (const auto& q : frame.quads) {
+            const SDL_FPoint* p = q.corners.data();
+            const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
+            const float wq = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+            const float hq = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
+            SDL_FRect dst{cx - wq / 2, cy - hq / 2, wq, hq};
+            if (!q.texture) {
+                SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
+                SDL_RenderFillRectF(r, &dst);
+                continue;
+            }
+            const double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) *
+                                 static_cast<double>(kDegreesPerRadian);
+            SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
+            SDL_SetTextureAlphaMod(q.texture, q.color.a);
+            if (angle == 0)
+                SDL_RenderCopyF(r, q.texture, &q.src, &dst);
+            else
+                SDL_RenderCopyExF(r, q.texture, &q.src, &dst, angle, nullptr, SDL_FLIP_NONE);
+        }
+    }
+    finish(r, window);
+    SDL_RenderPresent(r);
+}
+
 void rawFrames(benchmark::State& state, Target target, bool geometry) {
     DrawnMatch m;
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -283,58 +340,8 @@ void rawFrames(benchmark::State& state, Target target, bool geometry) {
     std::vector<int> indices;
     size_t f = 0;
     for (auto _ : state) {
-        const RawFrames::Frame& frame = raw.frames[f++ % raw.frames.size()];
-        for (const auto& u : frame.uploads)
-            SDL_UpdateTexture(u.texture, nullptr, u.image->rgba.data(), u.image->width * 4);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        if (geometry) {
-            // Batched while the texture stays the same, as any sprite batcher does.
-            for (size_t i = 0; i < frame.quads.size();) {
-                SDL_Texture* t = frame.quads[i].texture;
-                vertices.clear();
-                indices.clear();
-                for (; i < frame.quads.size() && frame.quads[i].texture == t; ++i) {
-                    const auto& q = frame.quads[i];
-                    float u0 = static_cast<float>(q.src.x) / q.tw;
-                    float u1 = static_cast<float>(q.src.x + q.src.w) / q.tw;
-                    float v0 = static_cast<float>(q.src.y) / q.th;
-                    float v1 = static_cast<float>(q.src.y + q.src.h) / q.th;
-                    const SDL_FPoint tc[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-                    int base = static_cast<int>(vertices.size());
-                    for (int k = 0; k < 4; ++k)
-                        vertices.push_back(
-                            {q.corners[k], {q.color.r, q.color.g, q.color.b, q.color.a}, tc[k]});
-                    for (int k : {0, 1, 3, 1, 2, 3}) indices.push_back(base + k);
-                }
-                SDL_RenderGeometry(r, t, vertices.data(), static_cast<int>(vertices.size()),
-                                   indices.data(), static_cast<int>(indices.size()));
-            }
-        } else {
-            // A turned quad (a spinning ball, an item) is copied turned about its centre.
-            for (const auto& q : frame.quads) {
-                const SDL_FPoint* p = q.corners.data();
-                const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
-                const float wq = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
-                const float hq = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
-                SDL_FRect dst{cx - wq / 2, cy - hq / 2, wq, hq};
-                if (!q.texture) {
-                    SDL_SetRenderDrawColor(r, q.color.r, q.color.g, q.color.b, q.color.a);
-                    SDL_RenderFillRectF(r, &dst);
-                    continue;
-                }
-                const double angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x) *
-                                     static_cast<double>(kDegreesPerRadian);
-                SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
-                SDL_SetTextureAlphaMod(q.texture, q.color.a);
-                if (angle == 0)
-                    SDL_RenderCopyF(r, q.texture, &q.src, &dst);
-                else
-                    SDL_RenderCopyExF(r, q.texture, &q.src, &dst, angle, nullptr, SDL_FLIP_NONE);
-            }
-        }
-        finish(r, m.window != nullptr);
-        SDL_RenderPresent(r);
+        drawRaw(r, raw.frames[f++ % raw.frames.size()], geometry, m.window != nullptr, vertices,
+                indices);
     }
 }
 
