@@ -33,6 +33,8 @@ class BodyPose {
     // The shape, or nullptr when the node shrinks it to nothing. Valid while this pose lives.
     const b2Shape* shape() const;
     bool sameShapeAs(const BodyPose& other) const;
+    // A circle about the body's centre: it looks the same at every angle.
+    bool turnsUnseen() const { return kind_ == Kind::Circle; }
 
   private:
     void setBox(Vec2 edgeX, Vec2 edgeY);

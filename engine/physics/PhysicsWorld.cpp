@@ -118,6 +118,10 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
             // moved only as far as the turn carries the centre around the anchor (not at all
             // for a centred anchor). Recomputing it through points would lose the last bits.
             pose.position = n.body->GetPosition() + (pose.anchorToCentre - n.pose.anchorToCentre);
+            // A circle is the same at every angle, so its body keeps the angle it has: setting
+            // it would make Box2D refit and pair the body again, which changes the order in
+            // which a step finds its contacts. A turn for show must not change the game.
+            if (pose.turnsUnseen() && pose.sameShapeAs(n.pose)) pose.angle = n.body->GetAngle();
         }
         const bool reshaped = !pose.sameShapeAs(n.pose);
         if (reshaped) native.setShape(n, pose);

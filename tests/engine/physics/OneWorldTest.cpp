@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/physics/PhysicsUnits.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -45,8 +47,10 @@ bool report(Masks a, Masks b) {
     return (a.category & b.contactTest) || (a.contactTest & b.category);
 }
 
+// With `spin`, each ball turns for show from its launch on, a full turn a second, as the
+// game's balls do.
 Outcome throughTheEngine(const std::vector<Piece>& pieces, const std::vector<Ball>& balls,
-                         int frames) {
+                         int frames, bool spin = false) {
     PhysicsScene s;
     std::map<Node*, int> index;
     int i = 0;
@@ -67,8 +71,10 @@ Outcome throughTheEngine(const std::vector<Piece>& pieces, const std::vector<Bal
     for (int f = 0; f < frames; ++f) {
         out.reports.emplace_back();
         for (size_t k = 0; k < balls.size(); ++k)
-            if (balls[k].launchAt == f && f > 0)
+            if (balls[k].launchAt == f && (f > 0 || spin)) {
                 PhysicsScene::bodyOf(ballNodes[k]).setVelocity(balls[k].velocity);
+                if (spin) ballNodes[k]->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+            }
         s.step();
     }
     for (Node* n : ballNodes) out.velocities.push_back(PhysicsScene::velocityOf(n));
@@ -254,3 +260,30 @@ TEST(OneWorld, AVolleyFromOneSpotGivesTheContactsOfOneWorld) {
         EXPECT_EQ(engine.velocities[i].y, raw.velocities[i].y) << "ball " << i;
     }
 }
+
+namespace {
+
+// The game spins every ball in flight for show. A circle looks the same at every angle, so
+// the turn must change nothing in the world: not the flights, and not which contacts a step
+// reports or their order (a turned body that Box2D had to pair again would change both).
+TEST(OneWorld, SpinningBallsGiveTheContactsOfStillOnes) {
+    const std::vector<Piece> pieces = fieldOfBlocks(4);
+    std::vector<Ball> balls;
+    for (int i = 0; i < 64; ++i)
+        balls.push_back({{240, 141}, heading(30.0f + (i * 37) % 120, 600), 1 + 5 * i});
+    const int frames = 5 * 64 + 120;
+    const Outcome spinning = throughTheEngine(pieces, balls, frames, true);
+    const Outcome raw = throughBox2D(pieces, balls, frames);
+    int crowded = 0;
+    for (const auto& frame : raw.reports) crowded += frame.size() > 1;
+    ASSERT_GE(crowded, 10) << "the field is not what the test means it to be";
+    ASSERT_EQ(spinning.reports.size(), raw.reports.size());
+    for (size_t f = 0; f < raw.reports.size(); ++f)
+        EXPECT_EQ(spinning.reports[f], raw.reports[f]) << "frame " << f;
+    for (size_t i = 0; i < balls.size(); ++i) {
+        EXPECT_EQ(spinning.velocities[i].x, raw.velocities[i].x) << "ball " << i;
+        EXPECT_EQ(spinning.velocities[i].y, raw.velocities[i].y) << "ball " << i;
+    }
+}
+
+}  // namespace
