@@ -129,8 +129,7 @@ struct RawVolley {
         return Vec2{d.x * c - d.y * s, d.y * c + d.x * s} + p;
     }
 
-    // Whether each ball's body is turned with its spin every frame, as the engine turns a
-    // body with its node.
+    // Whether each ball's body is turned with its sprite's spin every frame.
     bool turning = false;
 
     [[gnu::noinline]] void frame() {
@@ -203,8 +202,9 @@ void BM_MatchFrameRaw(benchmark::State& state) {
     rawFrames(state, false);
 }
 
-// The same with every ball's body turned as its sprite spins, the way the engine keeps a
-// body turned with its node: Box2D then fits each ball's proxy afresh every frame.
+// The same with every ball's body turned as its sprite spins: Box2D then fits each ball's
+// proxy afresh every frame and pairs it again, which is why the engine leaves a turned
+// circle's angle alone.
 void BM_MatchFrameRawTurning(benchmark::State& state) {
     rawFrames(state, true);
 }
