@@ -111,7 +111,11 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
         n.dynamic = owner.isDynamic();
         native.setDynamic(n, n.dynamic, toMetres(owner.velocity_));
     }
-    if (changes & (NativeBody::kTransform | NativeBody::kRotation)) {
+    // A circle turned about its own centre changes nothing in the world (see below), and the
+    // game turns every ball in flight every frame: its pose is not even worked out again.
+    const bool turnedInPlace = !(changes & NativeBody::kTransform) && n.pose.turnsUnseen() &&
+                               n.pose.anchorToCentre == b2Vec2_zero;
+    if ((changes & (NativeBody::kTransform | NativeBody::kRotation)) && !turnedInPlace) {
         BodyPose pose = BodyPose::of(owner);
         if (!(changes & NativeBody::kTransform)) {
             // Only the node's rotation changed: the body stays where the simulation has it,
