@@ -210,6 +210,19 @@ std::vector<Piece> fieldOfBlocks(int lasting = 0) {
     return pieces;
 }
 
+// The engine's outcome must be the twin's: each frame's reports in order, every ball's
+// final velocity to the bit.
+void expectOneWorld(const Outcome& engine, const Outcome& raw) {
+    ASSERT_EQ(engine.reports.size(), raw.reports.size());
+    for (size_t f = 0; f < raw.reports.size(); ++f)
+        EXPECT_EQ(engine.reports[f], raw.reports[f]) << "frame " << f;
+    ASSERT_EQ(engine.velocities.size(), raw.velocities.size());
+    for (size_t i = 0; i < raw.velocities.size(); ++i) {
+        EXPECT_EQ(engine.velocities[i].x, raw.velocities[i].x) << "ball " << i;
+        EXPECT_EQ(engine.velocities[i].y, raw.velocities[i].y) << "ball " << i;
+    }
+}
+
 }  // namespace
 
 // Two balls reach each block in the same step, one made among the first 32 and one after;
@@ -228,62 +241,30 @@ TEST(OneWorld, ArrivalOrderAtABlockIsThatOfOneWorldAcrossMoreThan32Balls) {
     int reported = 0;
     for (const auto& frame : raw.reports) reported += static_cast<int>(frame.size());
     ASSERT_GE(reported, 8) << "the field is not what the test means it to be";
-    ASSERT_EQ(engine.reports.size(), raw.reports.size());
-    for (size_t f = 0; f < raw.reports.size(); ++f)
-        EXPECT_EQ(engine.reports[f], raw.reports[f]) << "frame " << f;
-    for (size_t i = 0; i < balls.size(); ++i) {
-        EXPECT_EQ(engine.velocities[i].x, raw.velocities[i].x) << "ball " << i;
-        EXPECT_EQ(engine.velocities[i].y, raw.velocities[i].y) << "ball " << i;
-    }
+    expectOneWorld(engine, raw);
 }
 
 // A volley waits on one spot while its balls leave one every five frames. The engine keeps
 // waiting balls out of Box2D's pair search by itself until they move; the contacts, in their
 // order within each step, and the flights must be those of the twin. Half the blocks last,
 // so that many steps report several contacts.
-TEST(OneWorld, AVolleyFromOneSpotGivesTheContactsOfOneWorld) {
+//
+// The game also spins every ball in flight for show. A circle looks the same at every angle,
+// so the turn must change nothing in the world either: not the flights, and not which
+// contacts a step reports or their order (a turned body that Box2D had to pair again would
+// change both).
+TEST(OneWorld, AVolleyFromOneSpotGivesTheContactsOfOneWorldSpinningOrNot) {
     const std::vector<Piece> pieces = fieldOfBlocks(4);
     std::vector<Ball> balls;
     for (int i = 0; i < 64; ++i)
         balls.push_back({{240, 141}, heading(30.0f + (i * 37) % 120, 600), 1 + 5 * i});
     const int frames = 5 * 64 + 120;
-    const Outcome engine = throughTheEngine(pieces, balls, frames);
     const Outcome raw = throughBox2D(pieces, balls, frames);
     int crowded = 0;  // steps that report more than one contact
     for (const auto& frame : raw.reports) crowded += frame.size() > 1;
     ASSERT_GE(crowded, 10) << "the field is not what the test means it to be";
-    ASSERT_EQ(engine.reports.size(), raw.reports.size());
-    for (size_t f = 0; f < raw.reports.size(); ++f)
-        EXPECT_EQ(engine.reports[f], raw.reports[f]) << "frame " << f;
-    for (size_t i = 0; i < balls.size(); ++i) {
-        EXPECT_EQ(engine.velocities[i].x, raw.velocities[i].x) << "ball " << i;
-        EXPECT_EQ(engine.velocities[i].y, raw.velocities[i].y) << "ball " << i;
+    for (bool spin : {false, true}) {
+        SCOPED_TRACE(spin ? "spinning" : "still");
+        expectOneWorld(throughTheEngine(pieces, balls, frames, spin), raw);
     }
 }
-
-namespace {
-
-// The game spins every ball in flight for show. A circle looks the same at every angle, so
-// the turn must change nothing in the world: not the flights, and not which contacts a step
-// reports or their order (a turned body that Box2D had to pair again would change both).
-TEST(OneWorld, SpinningBallsGiveTheContactsOfStillOnes) {
-    const std::vector<Piece> pieces = fieldOfBlocks(4);
-    std::vector<Ball> balls;
-    for (int i = 0; i < 64; ++i)
-        balls.push_back({{240, 141}, heading(30.0f + (i * 37) % 120, 600), 1 + 5 * i});
-    const int frames = 5 * 64 + 120;
-    const Outcome spinning = throughTheEngine(pieces, balls, frames, true);
-    const Outcome raw = throughBox2D(pieces, balls, frames);
-    int crowded = 0;
-    for (const auto& frame : raw.reports) crowded += frame.size() > 1;
-    ASSERT_GE(crowded, 10) << "the field is not what the test means it to be";
-    ASSERT_EQ(spinning.reports.size(), raw.reports.size());
-    for (size_t f = 0; f < raw.reports.size(); ++f)
-        EXPECT_EQ(spinning.reports[f], raw.reports[f]) << "frame " << f;
-    for (size_t i = 0; i < balls.size(); ++i) {
-        EXPECT_EQ(spinning.velocities[i].x, raw.velocities[i].x) << "ball " << i;
-        EXPECT_EQ(spinning.velocities[i].y, raw.velocities[i].y) << "ball " << i;
-    }
-}
-
-}  // namespace
