@@ -30,7 +30,7 @@ struct FoundClass {
 };
 struct Classes {
     std::recursive_mutex lock;
-    std::vector<JniClassSpec> registered;
+    std::vector<JniClass> registered;
     std::map<std::string, FoundClass> found;
 };
 
@@ -65,10 +65,10 @@ jmethodID methodOf(JNIEnv* e, FoundClass& cls, const char* name, const char* sig
     return id;
 }
 
-void resolve(JNIEnv* e, Classes& c, const JniClassSpec& spec) {
-    FoundClass* cls = findAndKeep(e, c, spec.className);
+void resolve(JNIEnv* e, Classes& c, const JniClass& wanted) {
+    FoundClass* cls = findAndKeep(e, c, wanted.className);
     if (!cls) return;
-    for (const JniClassSpec::Method& m : spec.methods) methodOf(e, *cls, m.name, m.signature);
+    for (const JniClass::Method& m : wanted.methods) methodOf(e, *cls, m.name, m.signature);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ jint JniSupport::load(JavaVM* vm) {
     if (JNIEnv* e = env()) {
         Classes& c = classes();
         std::lock_guard<std::recursive_mutex> hold(c.lock);
-        for (const JniClassSpec& spec : c.registered) resolve(e, c, spec);
+        for (const JniClass& cls : c.registered) resolve(e, c, cls);
     }
     return JNI_VERSION_1_6;
 }
@@ -109,10 +109,10 @@ JNIEnv* JniSupport::env() {
     return static_cast<JNIEnv*>(env);
 }
 
-void JniSupport::registerClass(JniClassSpec spec) {
+void JniSupport::registerClass(JniClass cls) {
     Classes& c = classes();
     std::lock_guard<std::recursive_mutex> hold(c.lock);
-    c.registered.push_back(std::move(spec));
+    c.registered.push_back(std::move(cls));
     if (javaVM())
         if (JNIEnv* e = env()) resolve(e, c, c.registered.back());
 }

@@ -17,7 +17,7 @@ struct JniMethodInfo {
 };
 
 // A Java class the game calls, with the static methods it calls on it.
-struct JniClassSpec {
+struct JniClass {
     struct Method {
         const char* name;
         const char* signature;
@@ -47,10 +47,10 @@ class JniSupport {
 
     // Registers a class for load(). A registration made after the load is looked up at once
     // if the calling thread can see the class, or else on its first lookup.
-    static void registerClass(JniClassSpec spec);
+    static void registerClass(JniClass cls);
     // Constructs to register at load time, before JNI_OnLoad runs.
     struct Registration {
-        explicit Registration(JniClassSpec spec) { registerClass(std::move(spec)); }
+        explicit Registration(JniClass cls) { registerClass(std::move(cls)); }
     };
 
     // Every outgoing host call is reported here, whether or not a host answers (traces).
