@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,11 @@ struct RawVolley {
     }
 };
 
+// The raw twin's measured frame, apart like the engine's.
+[[gnu::noinline]] void measuredRawFrame(RawVolley& raw) {
+    raw.frame();
+}
+
 void rawFrames(benchmark::State& state, bool turning) {
     const int balls = static_cast<int>(state.range(0));
     std::vector<std::vector<BodyCopy>> volleys;
@@ -189,7 +195,7 @@ void rawFrames(benchmark::State& state, bool turning) {
             left = kFramesPerVolley;
             state.ResumeTiming();
         }
-        raw.frame();
+        measuredRawFrame(raw);
         if (--left == 0) {
             flying += static_cast<long>(raw.balls.size());
             ++ended;
@@ -209,9 +215,28 @@ void BM_MatchFrameRawTurning(benchmark::State& state) {
     rawFrames(state, true);
 }
 
-BENCHMARK(BM_MatchFrame)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MatchFrameRaw)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// QZ_PROFILE_FRAMES=N measures exactly N frames, so that a profiler's counts for the engine
+// and the raw twin cover the same frames of the same volleys.
+void fixedFrames(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("QZ_PROFILE_FRAMES")) b->Iterations(std::atoi(n));
+}
+
+BENCHMARK(BM_MatchFrame)
+    ->Apply(fixedFrames)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameRaw)
+    ->Apply(fixedFrames)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchFrameRawTurning)
+    ->Apply(fixedFrames)
     ->Arg(1)
     ->Arg(50)
     ->Arg(200)
