@@ -109,17 +109,45 @@ bool BodyPose::sameShapeAs(const BodyPose& o) const {
     return true;
 }
 
-void BodyPose::writeBack(PhysicsBody& body, b2Vec2 position, float turned) {
+const Affine& BodyPose::ParentSpace::of(const Node& parent) {
+    if (parent_ != &parent) {
+        parent_ = &parent;
+        toParent_ = parent.worldToNodeTransform();
+    }
+    return toParent_;
+}
+
+void BodyPose::ParentSpace::moving(const Node& node) {
+    for (const Node* n = parent_; n; n = n->parent())
+        if (n == &node) {
+            parent_ = nullptr;
+            return;
+        }
+}
+
+void BodyPose::writeBack(PhysicsBody& body, b2Vec2 position, float turned, ParentSpace& space) {
     Node& node = *body.node_;
+    space.moving(node);
     body.writingBack_ = true;
     if (turned != 0) node.setRotation(node.rotation() - turned * kDegreesPerRadian);
     const Vec2 centre = toPoints(position);
-    const Vec2 inParent = node.parent() ? node.parent()->convertToNodeSpace(centre) : centre;
+    const Vec2 inParent = node.parent() ? space.of(*node.parent()).apply(centre) : centre;
     const Size content = node.contentSize();
     const Vec2 anchor{node.anchorPoint().x * content.width, node.anchorPoint().y * content.height};
-    const Vec2 toCentre = node.nodeToParentTransform().applyVector(
-        Vec2{content.width / 2, content.height / 2} - anchor);
-    node.setPosition(inParent - toCentre);
+    const Vec2 offset = Vec2{content.width / 2, content.height / 2} - anchor;
+    // A node anchored at its centre (every ball) needs no transform: the offset it would turn
+    // is zero, and taking a zero (of either sign) from a finite transform's non-zero result
+    // leaves it as it is. Anything else takes the whole way, to the same bits.
+    const bool centred = offset.x == 0 && offset.y == 0 && std::isfinite(node.rotation()) &&
+                         std::isfinite(node.scaleX()) && std::isfinite(node.scaleY()) &&
+                         std::isfinite(inParent.x) && std::isfinite(inParent.y) &&
+                         inParent.x != 0 && inParent.y != 0;
+    if (centred) {
+        node.setPosition(inParent);
+    } else {
+        const Vec2 toCentre = node.nodeToParentTransform().applyVector(offset);
+        node.setPosition(inParent - toCentre);
+    }
     body.writingBack_ = false;
 }
 

@@ -20,9 +20,24 @@ class BodyPose {
     static BodyPose of(const PhysicsBody& body);
     static b2Vec2 anchorToCentreOf(const PhysicsBody& body);
 
+    // The world-to-parent transform of the nodes written back in one pass: the bodies of a
+    // layer share their parent, and working its transform out again for each body was most
+    // of what writing a body back cost.
+    class ParentSpace {
+      public:
+        // parent.worldToNodeTransform(), kept until a node on its way to the root moves.
+        const Affine& of(const Node& parent);
+        // `node` is about to move or turn.
+        void moving(const Node& node);
+
+      private:
+        const Node* parent_ = nullptr;
+        Affine toParent_;
+    };
+
     // Moves the body's node so that the shape sits where the simulation put it, turned by
     // `turned` radians counter-clockwise since the last time.
-    static void writeBack(PhysicsBody& body, b2Vec2 position, float turned);
+    static void writeBack(PhysicsBody& body, b2Vec2 position, float turned, ParentSpace& space);
 
     b2Vec2 position{0, 0};
     float angle = 0;

@@ -182,13 +182,14 @@ void PhysicsWorld::Impl::noteStatic(const NativeBody& n) {
 // --- after the step: dynamic bodies move their nodes ---
 
 void PhysicsWorld::Impl::writeBack() {
+    BodyPose::ParentSpace space;
     for (auto& up : bodies) {
         NativeBody& n = *up;
         if (!n.dynamic || !n.body || n.parked || !n.body->IsAwake()) continue;
         const b2Vec2 p = n.body->GetPosition();
         const float angle = n.body->GetAngle();
         if (p == n.pose.position && angle == n.pose.angle) continue;
-        BodyPose::writeBack(*n.owner, p, angle - n.pose.angle);
+        BodyPose::writeBack(*n.owner, p, angle - n.pose.angle, space);
         if (angle != n.pose.angle) n.pose.anchorToCentre = BodyPose::anchorToCentreOf(*n.owner);
         n.pose.position = p;
         n.pose.angle = angle;
