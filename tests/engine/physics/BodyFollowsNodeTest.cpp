@@ -206,6 +206,33 @@ TEST(BodyFollowsNode, ADynamicBodyFollowsAMovedParentAndFliesOnFromThere) {
     EXPECT_EQ(PhysicsScene::velocityOf(node), Vec2(0, 300));
 }
 
+// A body whose node rides on another body's node, written back after its carrier: it lands
+// where its own body flew, against the place the carrier's body took in the same step (not
+// where the carrier was before the step).
+TEST(BodyFollowsNode, ABodyOnAMovingBodysNodeLandsWhereItsBodyIs) {
+    PhysicsScene s;
+    auto makeBall = [](Vec2 velocity) {
+        auto ball = Sprite::create();
+        ball->setTextureRect({0, 0, 20, 20});
+        auto body = PhysicsBody::createCircle(10, {0.1f, 1, 0});
+        body->setGravityEnable(false);
+        body->setVelocity(velocity);
+        ball->setPhysicsBody(std::move(body));
+        return ball;
+    };
+    Node* carrier = s.layer()->addChild(makeBall({600, 0}));
+    carrier->setPosition(100, 100);
+    auto ridingBall = makeBall({0, -300});
+    ridingBall->setPosition(0, 200);
+    Node* rider = carrier->addChild(std::move(ridingBall));
+    const Vec2 start = rider->convertToWorldSpace({10, 10});
+    s.step(30);
+    const Vec2 now = rider->convertToWorldSpace({10, 10});
+    EXPECT_NEAR(now.x, start.x, 0.05f);
+    EXPECT_NEAR(now.y, start.y - 150, 0.05f);
+    EXPECT_NEAR(carrier->position().x, 100 + 300, 0.05f);
+}
+
 // The game spins every ball for show: the turn must not move it. Box2D keeps positions
 // in metres; a turn that set the body from its node (points) would round them each time.
 TEST(BodyFollowsNode, ASpinningBallFliesTheSamePathAsAStillOne) {
