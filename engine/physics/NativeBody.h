@@ -48,8 +48,9 @@ struct NativeBody {
     BodyPose pose;           // as last given to Box2D
 };
 
+// Each fixture carries its body's NativeBody, as the body does.
 inline NativeBody* nativeOf(b2Fixture* fixture) {
-    return reinterpret_cast<NativeBody*>(fixture->GetBody()->GetUserData().pointer);
+    return reinterpret_cast<NativeBody*>(fixture->GetUserData().pointer);
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ b2Fixture* NativeWorld::attach(b2Body& body, const b2Shape& shape, const NativeB
     // Box2D's default of 1 m/s would make a grazing bounce inelastic: a ball hitting a wall
     // at a few degrees would slide along it for ever.
     def.restitutionThreshold = 0;
+    // The contact filter asks for both sides of every candidate pair: reading the engine's
+    // side from the fixture spares a visit to the body's last cache line.
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&n);
     return body.CreateFixture(&def);
 }
 
