@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -369,8 +370,18 @@ void BM_MatchDrawHeadless(benchmark::State& s) {
     engineFrames(s, Target::Headless);
 }
 
-#define QZ_SIZES \
-    ->Args({480, 800})->Args({540, 900})->Args({1080, 1800})->Unit(benchmark::kMillisecond)
+// QZ_PROFILE_FRAMES=N draws exactly N frames, so that a profiler's counts for the engine and
+// the raw loops cover the same frames.
+void fixedFrames(benchmark::internal::Benchmark* b) {
+    if (const char* n = std::getenv("QZ_PROFILE_FRAMES")) b->Iterations(std::atoi(n));
+}
+
+#define QZ_SIZES             \
+    ->Apply(fixedFrames)     \
+        ->Args({480, 800})   \
+        ->Args({540, 900})   \
+        ->Args({1080, 1800}) \
+        ->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MatchDrawSdlSoftware) QZ_SIZES;
 BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometry) QZ_SIZES;
 BENCHMARK(BM_MatchDrawSdlSoftwareRawCopy) QZ_SIZES;

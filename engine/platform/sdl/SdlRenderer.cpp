@@ -89,6 +89,11 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
 void SdlRenderer::beginFrame(Color4B clear) {
     updateOutputSize();
     frame_.clear = clear;
+    for (Batch& b : frame_.batches) {
+        b.vertices.clear();
+        b.indices.clear();
+        spare_.push_back(std::move(b));
+    }
     frame_.batches.clear();
 }
 
@@ -98,8 +103,15 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     const auto* tex = dynamic_cast<const SdlTexture*>(texture);
     SDL_Texture* handle = tex ? tex->handle() : nullptr;
     if (tex && !handle) return;
-    if (frame_.batches.empty() || frame_.batches.back().texture != handle)
-        frame_.batches.push_back({handle, {}, {}});
+    if (frame_.batches.empty() || frame_.batches.back().texture != handle) {
+        if (spare_.empty()) {
+            frame_.batches.push_back({handle, {}, {}});
+        } else {
+            frame_.batches.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+            frame_.batches.back().texture = handle;
+        }
+    }
     Batch& batch = frame_.batches.back();
 
     // Multiply before dividing, so that the design area's edges land exactly on the

@@ -62,6 +62,9 @@ class SdlRenderer : public Renderer {
     int width_ = 1, height_ = 1;
     Frame frame_;     // being gathered
     Frame lastSent_;  // what the window shows
+    // Batches of frames gone by, emptied, kept with their room: a match frame's thousands of
+    // vertices would otherwise be grown afresh in every frame.
+    std::vector<Batch> spare_;
     bool mustSend_ = true;
     bool sent_ = false;
     int drawCalls_ = 0;

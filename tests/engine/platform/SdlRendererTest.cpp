@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -183,6 +184,46 @@ TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotSentAgainUnlessSomethingChanged) {
     renderer_->setDesignSize({240, 400});
     still({255, 0, 1, 255});
     EXPECT_TRUE(renderer_->frameSent()) << "the same quads land elsewhere";
+}
+
+// Frames of different sizes and numbers of batches in turn, each gathered in the room the
+// frames before it left: every one shows exactly what a fresh renderer shows for it alone.
+TEST_F(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
+    Image white(4, 4);
+    std::fill(white.rgba.begin(), white.rgba.end(), uint8_t{255});
+    auto drawFrame = [&](SdlRenderer& r, const engine::Texture* a, const engine::Texture* b,
+                         int n) {
+        r.beginFrame({0, 0, 255, 255});
+        const int quads = 60 - 17 * n, run = 1 + n * 3;
+        for (int i = 0; i < quads; ++i) {
+            const engine::Texture* t = (i / run) % 3 == 0 ? nullptr : (i / run) % 3 == 1 ? a : b;
+            r.drawQuad(
+                t,
+                box(static_cast<float>(i % 12) * 40, static_cast<float>(i / 12) * 40 + n, 30, 30),
+                Rect(0, 0, 4, 4),
+                {255, static_cast<uint8_t>(i * 4), static_cast<uint8_t>(n * 80), 255});
+        }
+        r.endFrame();
+        return r.readPixels();
+    };
+    make(480, 800);
+    auto a = renderer_->createTexture(white);
+    auto b = renderer_->createTexture(white);
+    for (int n : {0, 3, 1, 2, 0, 3}) {
+        SCOPED_TRACE(n);
+        const Image drawn = drawFrame(*renderer_, a.get(), b.get(), n);
+        std::unique_ptr<SDL_Surface, SurfaceFree> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface);
+        auto fresh = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface.get()));
+        auto fa = fresh->createTexture(white);
+        auto fb = fresh->createTexture(white);
+        const Image alone = drawFrame(*fresh, fa.get(), fb.get(), n);
+        EXPECT_TRUE(drawn.rgba == alone.rgba);
+        fa.reset();
+        fb.reset();
+        fresh.reset();  // before its surface
+    }
 }
 
 }  // namespace
