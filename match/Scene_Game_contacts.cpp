@@ -115,12 +115,12 @@ void Scene_Game::ballVsBallItem(BlockSprite* item) {
 
 void Scene_Game::checkBallStat() {
     engine::Node* leaving = nullptr;
-    for (engine::Node* child : children()) {
-        if (child->tag() != kTagBall) continue;
+    forEachChild([&](engine::Node* child) {
+        if (child->tag() != kTagBall) return;
         auto* ball = static_cast<BallSprite*>(child);
-        if (!ball->isActive()) continue;
-        auto* body = dynamic_cast<engine::PhysicsBody*>(ball->physicsBody());
-        if (!body) continue;
+        if (!ball->isActive()) return;
+        auto* body = engine::PhysicsBody::of(ball->physicsBody());
+        if (!body) return;
         Vec2 v = body->velocity();
         const Vec2 p = ball->position();
         if (v.length() < kSlowSpeed) v = v.normalized() * kShotSpeed;
@@ -130,7 +130,7 @@ void Scene_Game::checkBallStat() {
             v = rotateAbout(v, p, kDownTurn);
         body->setVelocity(v);
         if (p.x < kOutLeft || p.x > kOutRight || p.y < kOutBottom || p.y > kOutTop) leaving = ball;
-    }
+    });
     // One a frame: a later ball in the walk wins over an earlier one.
     if (leaving) leaving->removeFromParent();
 }

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/core/Scene.h"
 #include "engine/director/Engine.h"
 #include "engine/physics/BodyPose.h"
@@ -98,6 +100,14 @@ struct MatchVolley {
             if (n->tag() != match::kTagBall) continue;
             auto* ball = static_cast<BallSprite*>(n);
             game->shootBall(ball);
+            // Launched here by hand, so the game's launch timer for this ball is spent: left
+            // running, it would step every frame as no late-volley ball's does, launch the
+            // ball again in mid-flight and keep it unseen until then. A launched ball shows
+            // and spins.
+            ball->stopAllActions();
+            ball->setOpacity(match::kOpaque);
+            ball->runAction(engine::RepeatForever::create(
+                engine::RotateBy::create(match::kBallSpinTime, match::kBallSpin)));
             engine::Vec2 p;
             bool free = false;
             while (!free) {
@@ -109,7 +119,7 @@ struct MatchVolley {
             }
             ball->setPosition(p);
             float r = heading(random) / engine::kDegreesPerRadian;
-            dynamic_cast<engine::PhysicsBody*>(ball->physicsBody())
+            engine::PhysicsBody::of(ball->physicsBody())
                 ->setVelocity({match::kShotSpeed * std::cos(r), match::kShotSpeed * std::sin(r)});
         }
     }
@@ -136,7 +146,7 @@ struct BodyCopy {
 inline std::vector<BodyCopy> bodiesOf(const MatchVolley& m) {
     std::vector<BodyCopy> copies;
     for (engine::Node* n : m.game->children()) {
-        auto* body = dynamic_cast<engine::PhysicsBody*>(n->physicsBody());
+        auto* body = engine::PhysicsBody::of(n->physicsBody());
         if (!body) continue;
         engine::BodyPose pose = engine::BodyPose::of(*body);
         if (!pose.shape()) continue;

@@ -16,6 +16,7 @@ void ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     target->actions_.push_back(std::move(action));
     if (!target->hasActionsEntry_) {
         target->hasActionsEntry_ = true;
+        target->actionsSlot_ = targets_.size();
         targets_.push_back(target);
     }
 }
@@ -34,16 +35,15 @@ void ActionManager::forget(Node* target) {
     stopAll(target);
     if (!target->hasActionsEntry_) return;
     target->hasActionsEntry_ = false;
-    auto it = std::find(targets_.begin(), targets_.end(), target);
-    if (it != targets_.end()) *it = nullptr;
+    targets_[target->actionsSlot_] = nullptr;
 }
 
-void ActionManager::update(double dt) {
+void ActionManager::update(double dt, const Node* running) {
     const uint64_t frame = frame_;
     const size_t count = targets_.size();
     for (size_t i = 0; i < count; ++i) {
         Node* n = targets_[i];
-        if (!n || n->actions_.empty() || !n->isInRunningScene()) continue;
+        if (!n || n->actions_.empty() || n->root() != running) continue;
         for (size_t j = 0; j < n->actions_.size(); ++j) {
             Action* a = n->actions_[j].get();
             if (a->startFrame_ >= frame || a->isDone()) continue;
@@ -51,10 +51,15 @@ void ActionManager::update(double dt) {
         }
         std::erase_if(n->actions_, [](const std::unique_ptr<Action>& a) { return a->isDone(); });
     }
-    std::erase_if(targets_, [](Node* n) {
+    // Targets added during the pass stay behind the old ones; each keeps its new slot.
+    size_t kept = 0;
+    for (Node* n : targets_) {
         if (n && n->actions_.empty()) n->hasActionsEntry_ = false;
-        return !n || !n->hasActionsEntry_;
-    });
+        if (!n || !n->hasActionsEntry_) continue;
+        n->actionsSlot_ = kept;
+        targets_[kept++] = n;
+    }
+    targets_.resize(kept);
 }
 
 void ActionManager::collect() {

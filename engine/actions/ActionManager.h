@@ -21,7 +21,9 @@ class ActionManager {
     void forget(Node* target);
     // Actions started in this frame (or before the frame's action pass) wait for the next.
     void beginFrame(uint64_t frame) { frame_ = frame; }
-    void update(double dt);
+    // Steps the actions of the nodes in `running`'s tree (the running scene, which no action
+    // can change before the next frame).
+    void update(double dt, const Node* running);
     // Frees stopped actions; called at the frame's safe point.
     void collect();
 

@@ -71,9 +71,18 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
+std::vector<std::unique_ptr<Node>>::iterator Node::placeOf(const Node* child) {
+    // Children stay in draw order and no two share an arrival: a child is found by its own
+    // (z, arrival) without walking a layer of a thousand balls.
+    auto it = std::partition_point(children_.begin(), children_.end(), [&](const auto& c) {
+        return drawsBefore(c, child->z_, child->arrival_);
+    });
+    return it != children_.end() && it->get() == child ? it : children_.end();
+}
+
 std::unique_ptr<Node> Node::detachChild(Node* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](const auto& c) { return c.get() == child; });
+    if (!child || child->parent_ != this) return nullptr;
+    auto it = placeOf(child);
     if (it == children_.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
@@ -127,9 +136,7 @@ bool Node::isInRunningScene() const {
     if (!e) return false;
     Scene* running = e->director().runningScene();
     if (!running) return false;
-    const Node* n = this;
-    while (n->parent_) n = n->parent_;
-    return n == running;
+    return root() == running;
 }
 
 void Node::enterScene(Scene& s) {
@@ -159,7 +166,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     auto& sib = parent_->children_;
-    auto it = std::find_if(sib.begin(), sib.end(), [&](const auto& c) { return c.get() == this; });
+    auto it = parent_->placeOf(this);
     std::unique_ptr<Node> self = std::move(*it);
     sib.erase(it);
     z_ = z;

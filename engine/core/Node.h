@@ -38,6 +38,12 @@ class Node {
     Node* parent() const { return parent_; }
     // A snapshot in draw order, safe to walk while removing children.
     std::vector<Node*> children() const;
+    // Calls f with each child in draw order without copying the list, for walks over a
+    // thousand balls: f must not add or remove children of this node.
+    template <class F>
+    void forEachChild(F&& f) const {
+        for (const auto& c : children_) f(c.get());
+    }
     size_t childCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     // Detaches at once (lookups stop finding it, its actions, per-frame step, listeners and
@@ -130,7 +136,14 @@ class Node {
 
     void attachChild(std::unique_ptr<Node> child, int z, int tag);
     std::unique_ptr<Node> detachChild(Node* child);
+    // Where a child of this node sits in children_ (end() if it is not one).
+    std::vector<std::unique_ptr<Node>>::iterator placeOf(const Node* child);
     void cleanupSubtree();
+    const Node* root() const {
+        const Node* n = this;
+        while (n->parent_) n = n->parent_;
+        return n;
+    }
     void enterScene(Scene& scene);
     void exitScene();
     void transformChanged();
@@ -153,6 +166,7 @@ class Node {
     bool scheduled_ = false;
     std::vector<std::unique_ptr<Action>> actions_;
     bool hasActionsEntry_ = false;
+    size_t actionsSlot_ = 0;  // where the action manager keeps this node, while it does
     bool hasListeners_ = false;
     std::unique_ptr<NodeBody> body_;
 };

@@ -88,7 +88,7 @@ void Engine::stepFrame(bool draw) {
     scheduler_.beginFrame(frame_);
     director_.applyPendingChanges();
     deliverInput();
-    actions_.update(kFrameTime);
+    actions_.update(kFrameTime, director_.runningScene());
     director_.advanceTransition(kFrameTime);
     scheduler_.update(static_cast<float>(kFrameTime));
     if (Scene* running = director_.runningScene())

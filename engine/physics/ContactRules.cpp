@@ -17,6 +17,16 @@ bool ContactRules::report(const NativeBody& a, const NativeBody& b) {
     return (a.category & b.contactTest) != 0 || (a.contactTest & b.category) != 0;
 }
 
+uintptr_t ContactRules::kindOf(const NativeBody& body) {
+    if (collide(body, body) || report(body, body)) return 0;
+    const Masks masks{body.category, body.collision, body.contactTest};
+    for (size_t k = 0; k < kinds_.size(); ++k)
+        if (kinds_[k] == masks) return k + 1;
+    if (kinds_.size() == kKindBits) return 0;
+    kinds_.push_back(masks);
+    return kinds_.size();
+}
+
 void ContactRules::noteRemoval(NativeBody& body) {
     body.owner = nullptr;
     body.removedAt = ++sequence_;
@@ -30,6 +40,9 @@ bool ContactRules::outlived(const NativeBody& body, const Record& record) const 
 }
 
 bool ContactRules::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    // Same kind: the same masks, which never meet each other.
+    const uintptr_t kind = engine::kindOf(fa);
+    if (kind != 0 && kind == engine::kindOf(fb)) return false;
     const NativeBody& a = *nativeOf(fa);
     const NativeBody& b = *nativeOf(fb);
     if (!a.owner || !b.owner) return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,11 @@ class ContactRules : public b2ContactFilter, public b2ContactListener {
   public:
     static bool collide(const NativeBody& a, const NativeBody& b);
     static bool report(const NativeBody& a, const NativeBody& b);
+    // The body's kind for its fixture (1 to kKindBits), when bodies with its bitmasks never
+    // meet one another: a thousand balls pass each other every frame, and the filter then
+    // turns such a pair away without reading either body. 0 for the others, and once the
+    // world has as many kinds as the bits can name.
+    uintptr_t kindOf(const NativeBody& body);
 
     void beginStep() { stepStart_ = ++sequence_; }
     void noteRemoval(NativeBody& body);
@@ -34,6 +40,11 @@ class ContactRules : public b2ContactFilter, public b2ContactListener {
 
     bool outlived(const NativeBody& body, const Record& record) const;
 
+    struct Masks {
+        uint32_t category, collision, contactTest;
+        bool operator==(const Masks&) const = default;
+    };
+    std::vector<Masks> kinds_;  // kind k has the masks kinds_[k - 1]
     std::unordered_map<const b2Contact*, Record> records_;
     uint64_t sequence_ = 0;
     uint64_t stepStart_ = 0;

@@ -15,7 +15,8 @@ class PhysicsBody;
 // The Box2D side of one PhysicsBody, owned by its world. When the body's node is removed
 // during a step, this stays behind without an owner until the step is over, so that the
 // contact rules can still read it.
-struct NativeBody {
+// Aligned so that a fixture's user data has room for its body's kind below the pointer.
+struct alignas(16) NativeBody {
     // What changed on the engine side since the last step.
     enum Change : unsigned {
         kTransform = 1,  // the node moved, turned or was rescaled
@@ -48,9 +49,17 @@ struct NativeBody {
     BodyPose pose;           // as last given to Box2D
 };
 
-// Each fixture carries its body's NativeBody, as the body does.
+// Each fixture carries its body's NativeBody, as the body does, and in the pointer's low bits
+// the body's kind (see ContactRules::kindOf): 0, or a number shared only by bodies with the
+// same three bitmasks, none of which meets another of its kind.
+constexpr uintptr_t kKindBits = 15;
+
 inline NativeBody* nativeOf(b2Fixture* fixture) {
-    return reinterpret_cast<NativeBody*>(fixture->GetUserData().pointer);
+    return reinterpret_cast<NativeBody*>(fixture->GetUserData().pointer & ~kKindBits);
+}
+
+inline uintptr_t kindOf(b2Fixture* fixture) {
+    return fixture->GetUserData().pointer & kKindBits;
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 NativeWorld::NativeWorld(ContactRules& rules, b2Vec2 gravity)
-    : world_(std::make_unique<b2World>(gravity)) {
+    : rules_(rules), world_(std::make_unique<b2World>(gravity)) {
     world_->SetContactFilter(&rules);
     world_->SetContactListener(&rules);
 }
@@ -29,8 +29,13 @@ b2Fixture* NativeWorld::attach(b2Body& body, const b2Shape& shape, const NativeB
     def.restitutionThreshold = 0;
     // The contact filter asks for both sides of every candidate pair: reading the engine's
     // side from the fixture spares a visit to the body's last cache line.
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&n);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&n) | rules_.kindOf(n);
     return body.CreateFixture(&def);
+}
+
+void NativeWorld::masksChanged(NativeBody& n) {
+    if (n.fixture)
+        n.fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(&n) | rules_.kindOf(n);
 }
 
 void NativeWorld::create(NativeBody& n, b2BodyDef def, const BodyPose& pose) {

@@ -29,6 +29,8 @@ class NativeWorld {
     void destroy(NativeBody& n);
     void setShape(NativeBody& n, const BodyPose& pose);
     void setDynamic(NativeBody& n, bool dynamic, b2Vec2 velocity);
+    // The body's masks changed: its fixture's kind follows at once, also in a step.
+    void masksChanged(NativeBody& n);
 
     void step(float dt, int velocityIterations, int positionIterations) {
         world_->Step(dt, velocityIterations, positionIterations);
@@ -37,6 +39,7 @@ class NativeWorld {
   private:
     b2Fixture* attach(b2Body& body, const b2Shape& shape, const NativeBody& n);
 
+    ContactRules& rules_;
     std::unique_ptr<b2World> world_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/core/Math.h"
 #include "engine/core/NodeBody.h"
@@ -20,7 +21,7 @@ struct NativeBody;
 // Bitmasks: a contact event when (category A & contact test B) or (contact test A &
 // category B); a bounce when (category A & collision B) and (category B & collision A) and
 // the contact listeners agreed.
-class PhysicsBody : public NodeBody {
+class PhysicsBody final : public NodeBody {
     struct Private {
         explicit Private() = default;
     };
@@ -32,6 +33,12 @@ class PhysicsBody : public NodeBody {
     static std::unique_ptr<PhysicsBody> createBox(Size size, const PhysicsMaterial& material = {});
     static std::unique_ptr<PhysicsBody> createCircle(float radius,
                                                      const PhysicsMaterial& material = {});
+    // The node's body if it is a physics body, else null: what a dynamic_cast gives, without
+    // its search (the game asks for a thousand balls' bodies every frame).
+    static PhysicsBody* of(NodeBody* body) {
+        return body && typeid(*body) == typeid(PhysicsBody) ? static_cast<PhysicsBody*>(body)
+                                                             : nullptr;
+    }
 
     PhysicsBody(Private, PhysicsShape::Type type, Size size, float radius,
                 const PhysicsMaterial& material);

@@ -302,6 +302,7 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
     if (!n) return;
     if (!n->changes) impl_->changed.push_back(n);
     n->changes |= changes;
+    if (changes & NativeBody::kFilter) impl_->native.masksChanged(*n);
     if (changes & (NativeBody::kType | NativeBody::kFilter)) impl_->dynamicsChanged = true;
 }
 

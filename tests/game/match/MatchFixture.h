@@ -81,7 +81,7 @@ class MatchFixture {
         return l ? l->getString() : "<no label>";
     }
     static engine::PhysicsBody* body(engine::Node* n) {
-        return dynamic_cast<engine::PhysicsBody*>(n->physicsBody());
+        return engine::PhysicsBody::of(n->physicsBody());
     }
 
     // Touches arrive with the next frame.
