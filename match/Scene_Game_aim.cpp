@@ -87,8 +87,7 @@ void Scene_Game::onTouchCancelled(const engine::Touch& /*touch*/) {
 }
 
 void Scene_Game::shootBall(BallSprite* ball) {
-    if (auto* body = engine::PhysicsBody::of(ball->physicsBody()))
-        body->setVelocity(shotVelocity_);
+    if (auto* body = engine::PhysicsBody::of(ball->physicsBody())) body->setVelocity(shotVelocity_);
     ball->setActive(true);
     if (ballsLeft_ <= 0) return;
     --ballsLeft_;

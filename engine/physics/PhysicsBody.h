@@ -37,7 +37,7 @@ class PhysicsBody final : public NodeBody {
     // its search (the game asks for a thousand balls' bodies every frame).
     static PhysicsBody* of(NodeBody* body) {
         return body && typeid(*body) == typeid(PhysicsBody) ? static_cast<PhysicsBody*>(body)
-                                                             : nullptr;
+                                                            : nullptr;
     }
 
     PhysicsBody(Private, PhysicsShape::Type type, Size size, float radius,
