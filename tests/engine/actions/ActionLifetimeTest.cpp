@@ -1,4 +1,5 @@
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "tests/engine/actions/ActionTestFixture.h"
@@ -153,4 +154,66 @@ TEST_F(ActionTest, ANodeOutsideTheRunningSceneDoesNotStepUntilItJoinsIt) {
     EXPECT_TRUE(freed);
     step(5);
     EXPECT_NEAR(joined->position().x, 20, 1e-3);
+}
+
+// Nodes step in the order they first ran an action, checked against that rule through many
+// nodes joining, leaving, stopping and starting again between frames: a node keeps its place
+// while it has actions, or when it starts new ones before the next frame; one whose actions
+// all stopped goes to the back when it starts again later.
+TEST_F(ActionTest, NodesStepInTheOrderTheyFirstRanAnActionThroughJoinsAndLeaves) {
+    std::mt19937 random(5);
+    auto pick = [&](size_t n) {
+        return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(random));
+    };
+    std::vector<int> log;
+    auto ticking = [&log](int id) {
+        return RepeatForever::create(CallFunc::create([&log, id] { log.push_back(id); }));
+    };
+    struct Entry {
+        int id;
+        Node* node;
+        bool running;
+        bool stoppedNow;  // stopped since the last frame: the manager still holds its place
+    };
+    std::vector<Entry> order;  // the model: every node in the layer, in the order it steps
+    node_->removeFromParent();
+    int next = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int op = 0; op < 4; ++op) {
+            const size_t kind = order.empty() ? 0 : pick(5);
+            if (kind < 2) {
+                Node* n = layer_->addChild(Node::create());
+                n->runAction(ticking(next));
+                order.push_back({next++, n, true, false});
+                continue;
+            }
+            const size_t i = pick(order.size());
+            Entry e = order[i];
+            if (kind == 2) {
+                e.node->removeFromParent();
+                order.erase(order.begin() + static_cast<long>(i));
+            } else if (kind == 3) {
+                e.node->stopAllActions();
+                // Held until the next frame only if it had actions to stop.
+                order[i].stoppedNow = e.stoppedNow || e.running;
+                order[i].running = false;
+            } else if (e.running || e.stoppedNow) {
+                // Started again before the next frame: its place stays.
+                e.node->stopAllActions();
+                e.node->runAction(ticking(e.id));
+                order[i].running = true;
+            } else {
+                e.node->runAction(ticking(e.id));
+                order.erase(order.begin() + static_cast<long>(i));
+                order.push_back({e.id, e.node, true, false});
+            }
+        }
+        for (Entry& e : order) e.stoppedNow = false;
+        log.clear();
+        step();
+        std::vector<int> expected;
+        for (const Entry& e : order)
+            if (e.running) expected.push_back(e.id);
+        ASSERT_EQ(log, expected) << "in frame " << frame;
+    }
 }

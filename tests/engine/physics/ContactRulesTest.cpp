@@ -214,3 +214,68 @@ TEST(ContactRules, ABodyAddedInAHandlerJoinsAfterTheStep) {
     EXPECT_LT(PhysicsScene::velocityOf(ball).y, 0);
     EXPECT_EQ(t.world()->bodyCount(), 3u);
 }
+
+// Pairs of balls fly at each other head on, each pair in its own lane, more pairs with masks
+// of their own than the filter has kinds for; some pairs change their masks on the way.
+TEST(ContactRules, BallsWithTheSameMasksMeetExactlyWhenTheMasksSaySo) {
+    struct Case {
+        std::string name;
+        Masks up, down;  // the two balls' masks at the start
+        bool change;     // both take `then` after two frames
+        Masks then;
+        size_t events;
+        bool bounce;
+    };
+    std::vector<Case> cases;
+    // Twenty kinds that pass their own kind, each pair alone in its masks.
+    for (uint32_t i = 0; i < 20; ++i) {
+        const Masks never{1u << i, ~(1u << i), 0};
+        cases.push_back(
+            {"never meets its kind " + std::to_string(i), never, never, false, {}, 0, false});
+    }
+    const uint32_t a = 1u << 24, b = 1u << 25;
+    cases.push_back({"bounces off its kind", {a, a, 0}, {a, a, 0}, false, {}, 0, true});
+    cases.push_back({"reports its kind", {a, 0, a}, {a, 0, a}, false, {}, 1, false});
+    cases.push_back({"two kinds that bounce", {a, b, 0}, {b, a, 0}, false, {}, 0, true});
+    cases.push_back({"a passing kind seen by another", {a, 0, 0}, {b, 0, a}, false, {}, 1, false});
+    cases.push_back({"same masks as the first pair, then bounce",
+                     {1, ~1u, 0},
+                     {1, ~1u, 0},
+                     true,
+                     {b, b, 0},
+                     0,
+                     true});
+    cases.push_back({"bounce, then pass", {b, b, 0}, {b, b, 0}, true, {b, ~b, 0}, 0, false});
+
+    PhysicsScene s;
+    struct Lane {
+        Node* up;
+        Node* down;
+    };
+    std::vector<Lane> lanes;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const float x = 20 + 30.0f * static_cast<float>(i);
+        lanes.push_back({s.addBall({x, 300}, {0, 300}, 1, cases[i].up),
+                         s.addBall({x, 500}, {0, -300}, 1, cases[i].down)});
+    }
+    s.step(2);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].change) continue;
+        applyMasks(PhysicsScene::bodyOf(lanes[i].up), cases[i].then);
+        applyMasks(PhysicsScene::bodyOf(lanes[i].down), cases[i].then);
+    }
+    s.step(40);
+    std::vector<size_t> events(cases.size());
+    for (const ContactSeen& c : s.contacts) {
+        size_t lane = 0;
+        while (lane < lanes.size() && !isPair(c, lanes[lane].up, lanes[lane].down)) ++lane;
+        ASSERT_LT(lane, lanes.size()) << "balls of different lanes met";
+        ++events[lane];
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(events[i], cases[i].events);
+        EXPECT_EQ(PhysicsScene::velocityOf(lanes[i].up).y < 0, cases[i].bounce);
+        EXPECT_EQ(PhysicsScene::velocityOf(lanes[i].down).y > 0, cases[i].bounce);
+    }
+}
