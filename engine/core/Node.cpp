@@ -16,8 +16,9 @@ namespace engine {
 namespace {
 uint64_t nextArrival = 0;
 
-bool drawsBefore(const std::unique_ptr<Node>& a, int z, uint64_t arrival) {
-    return a->localZOrder() < z || (a->localZOrder() == z && a->arrivalOrder() < arrival);
+template <class Child>
+bool drawsBefore(const Child& a, int z, uint64_t arrival) {
+    return a.z < z || (a.z == z && a.arrival < arrival);
 }
 }  // namespace
 
@@ -54,38 +55,50 @@ void Node::attachChild(std::unique_ptr<Node> child, int z, int tag) {
     auto pos = std::partition_point(children_.begin(), children_.end(), [&](const auto& c) {
         return drawsBefore(c, z, raw->arrival_);
     });
-    children_.insert(pos, std::move(child));
+    children_.insert(pos, Child{z, raw->arrival_, std::move(child)});
     if (Scene* s = scene()) raw->enterScene(*s);
 }
 
 std::vector<Node*> Node::children() const {
     std::vector<Node*> out;
-    out.reserve(children_.size());
-    for (const auto& c : children_) out.push_back(c.get());
+    out.reserve(childCount());
+    for (const Child& c : children_)
+        if (c.node) out.push_back(c.node.get());
     return out;
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (const auto& c : children_)
-        if (c->tag_ == tag) return c.get();
+    for (const Child& c : children_)
+        if (c.node && c.node->tag_ == tag) return c.node.get();
     return nullptr;
 }
 
-std::vector<std::unique_ptr<Node>>::iterator Node::placeOf(const Node* child) {
+std::vector<Node::Child>::iterator Node::placeOf(const Node* child) {
     // Children stay in draw order and no two share an arrival: a child is found by its own
     // (z, arrival) without walking a layer of a thousand balls.
     auto it = std::partition_point(children_.begin(), children_.end(), [&](const auto& c) {
         return drawsBefore(c, child->z_, child->arrival_);
     });
-    return it != children_.end() && it->get() == child ? it : children_.end();
+    return it != children_.end() && it->node.get() == child ? it : children_.end();
+}
+
+void Node::dropHoles() {
+    while (!children_.empty() && !children_.back().node) {
+        children_.pop_back();
+        --holes_;
+    }
+    if (holes_ * 2 <= children_.size()) return;
+    std::erase_if(children_, [](const Child& c) { return !c.node; });
+    holes_ = 0;
 }
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
     if (!child || child->parent_ != this) return nullptr;
     auto it = placeOf(child);
     if (it == children_.end()) return nullptr;
-    std::unique_ptr<Node> owned = std::move(*it);
-    children_.erase(it);
+    std::unique_ptr<Node> owned = std::move(it->node);
+    ++holes_;
+    dropHoles();
     owned->cleanupSubtree();
     if (owned->inScene_) owned->exitScene();
     owned->parent_ = nullptr;
@@ -107,7 +120,8 @@ void Node::removeChildByTag(int tag) {
 }
 
 void Node::removeAllChildren() {
-    while (!children_.empty()) removeChild(children_.back().get());
+    // The last entry is never a hole (see dropHoles).
+    while (!children_.empty()) removeChild(children_.back().node.get());
 }
 
 void Node::cleanupSubtree() {
@@ -122,7 +136,8 @@ void Node::cleanupSubtree() {
             hasListeners_ = false;
         }
     }
-    for (auto& c : children_) c->cleanupSubtree();
+    for (Child& c : children_)
+        if (c.node) c.node->cleanupSubtree();
 }
 
 Scene* Node::scene() const {
@@ -142,11 +157,13 @@ bool Node::isInRunningScene() const {
 void Node::enterScene(Scene& s) {
     inScene_ = true;
     onEnterScene(s);
-    for (auto& c : children_) c->enterScene(s);
+    for (Child& c : children_)
+        if (c.node) c.node->enterScene(s);
 }
 
 void Node::exitScene() {
-    for (auto& c : children_) c->exitScene();
+    for (Child& c : children_)
+        if (c.node) c.node->exitScene();
     onExitScene();
     inScene_ = false;
 }
@@ -167,14 +184,15 @@ void Node::setLocalZOrder(int z) {
     }
     auto& sib = parent_->children_;
     auto it = parent_->placeOf(this);
-    std::unique_ptr<Node> self = std::move(*it);
+    std::unique_ptr<Node> self = std::move(it->node);
     sib.erase(it);
     z_ = z;
     // A re-ordered node comes last among the siblings of its new z.
     arrival_ = nextArrival++;
     auto pos = std::partition_point(sib.begin(), sib.end(),
                                     [&](const auto& c) { return drawsBefore(c, z, arrival_); });
-    sib.insert(pos, std::move(self));
+    sib.insert(pos, Child{z, arrival_, std::move(self)});
+    parent_->dropHoles();  // the entry taken out may have been the last
 }
 
 void Node::setPosition(Vec2 p) {
@@ -214,9 +232,10 @@ void Node::descendantsMoved() {
     // Bodies follow their node's place in the world, so those below a moved node follow it;
     // only nodes in a scene have bodies in a world.
     if (!inScene_) return;
-    for (auto& c : children_) {
-        if (c->body_) c->body_->transformChanged();
-        c->descendantsMoved();
+    for (Child& c : children_) {
+        if (!c.node) continue;
+        if (c.node->body_) c.node->body_->transformChanged();
+        c.node->descendantsMoved();
     }
 }
 
@@ -286,9 +305,11 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!visible_) return;
     Affine world = parentToWorld * nodeToParentTransform();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size() && children_[i].z < 0; ++i)
+        if (Node* c = children_[i].node.get()) c->visit(renderer, world);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    for (; i < children_.size(); ++i)
+        if (Node* c = children_[i].node.get()) c->visit(renderer, world);
 }
 
 std::string Node::kindName() const {

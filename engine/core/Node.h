@@ -42,9 +42,10 @@ class Node {
     // thousand balls: f must not add or remove children of this node.
     template <class F>
     void forEachChild(F&& f) const {
-        for (const auto& c : children_) f(c.get());
+        for (const Child& c : children_)
+            if (c.node) f(c.node.get());
     }
-    size_t childCount() const { return children_.size(); }
+    size_t childCount() const { return children_.size() - holes_; }
     Node* getChildByTag(int tag) const;
     // Detaches at once (lookups stop finding it, its actions, per-frame step, listeners and
     // body stop), frees at the next safe point of the frame.
@@ -122,6 +123,7 @@ class Node {
     // Frees the children now (a scene does so before its world goes).
     void destroyChildren() {
         while (!children_.empty()) children_.pop_back();
+        holes_ = 0;
     }
     // The design area's size, for scenes and layers.
     static Size designSize();
@@ -136,8 +138,11 @@ class Node {
 
     void attachChild(std::unique_ptr<Node> child, int z, int tag);
     std::unique_ptr<Node> detachChild(Node* child);
+    struct Child;
     // Where a child of this node sits in children_ (end() if it is not one).
-    std::vector<std::unique_ptr<Node>>::iterator placeOf(const Node* child);
+    std::vector<Child>::iterator placeOf(const Node* child);
+    // Lets go of the holes removals left, once they are many or at the end.
+    void dropHoles();
     void cleanupSubtree();
     const Node* root() const {
         const Node* n = this;
@@ -150,7 +155,16 @@ class Node {
     void descendantsMoved();
 
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
+    // Children in draw order, each with its place's key. A removed child leaves a hole that
+    // keeps its key, so that the order stays searchable, until the holes are half the list:
+    // removing balls one by one from a layer of a thousand does not shift the rest each time.
+    struct Child {
+        int z;
+        uint64_t arrival;
+        std::unique_ptr<Node> node;  // null for a hole
+    };
+    std::vector<Child> children_;
+    size_t holes_ = 0;
     uint64_t arrival_ = 0;
     int tag_ = kNoTag;
     int z_ = 0;

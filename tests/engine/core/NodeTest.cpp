@@ -85,7 +85,16 @@ TEST_F(NodeTest, DrawOrderIsByZThenArrivalThroughAddsReordersAndRemovals) {
             std::vector<int> expected;
             for (const Expected& e : model) expected.push_back(e.tag);
             ASSERT_EQ(tagsOf(*parent), expected) << "after step " << step;
+            ASSERT_EQ(parent->childCount(), model.size()) << "after step " << step;
         }
+        for (int tag = 0; tag < nextTag; ++tag) {
+            const bool kept = std::any_of(model.begin(), model.end(),
+                                          [&](const Expected& e) { return e.tag == tag; });
+            ASSERT_EQ(parent->getChildByTag(tag) != nullptr, kept) << "tag " << tag;
+        }
+        parent->removeAllChildren();
+        EXPECT_EQ(parent->childCount(), 0u);
+        EXPECT_TRUE(parent->children().empty());
     }
 }
 
