@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
@@ -31,6 +33,36 @@ class CountingText : public TextRasteriser {
     std::unique_ptr<TextRasteriser> inner_;
 };
 
+// Passes everything to the real renderer and counts the textures made and updated in place.
+class CountingRenderer : public Renderer {
+  public:
+    explicit CountingRenderer(std::unique_ptr<Renderer> inner) : inner_(std::move(inner)) {}
+    std::shared_ptr<Texture> createTexture(const Image& image) override {
+        ++made;
+        return inner_->createTexture(image);
+    }
+    bool updateTexture(Texture& texture, const Image& image) override {
+        bool done = inner_->updateTexture(texture, image);
+        updated += done;
+        return done;
+    }
+    void beginFrame(Color4B clear) override { inner_->beginFrame(clear); }
+    void drawQuad(const Texture* t, const std::array<Vec2, 4>& corners, const Rect& uv,
+                  Color4B color) override {
+        inner_->drawQuad(t, corners, uv, color);
+    }
+    void endFrame() override { inner_->endFrame(); }
+    std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override {
+        return inner_->renderToTexture(draw);
+    }
+    Vec2 displayScale() const override { return inner_->displayScale(); }
+    Image readPixels() override { return inner_->readPixels(); }
+    int made = 0, updated = 0;
+
+  private:
+    std::unique_ptr<Renderer> inner_;
+};
+
 // An engine on a surface of the given size, with one label at (240, 400) on a black screen.
 class LabelScreen {
   public:
@@ -41,6 +73,10 @@ class LabelScreen {
         auto counting = std::make_unique<CountingText>(std::move(s.text));
         text_ = counting.get();
         s.text = std::move(counting);
+        software_ = dynamic_cast<SoftwareRenderer*>(s.renderer.get());
+        auto renderer = std::make_unique<CountingRenderer>(std::move(s.renderer));
+        renderer_ = renderer.get();
+        s.renderer = std::move(renderer);
         engine_ = Engine::create(std::move(s));
         auto scene = Scene::create();
         label_ = scene->addChild(Label::createWithSystemFont(text, "", size, dims, align));
@@ -62,6 +98,8 @@ class LabelScreen {
 
     std::unique_ptr<Engine> engine_;
     CountingText* text_ = nullptr;
+    CountingRenderer* renderer_ = nullptr;
+    SoftwareRenderer* software_ = nullptr;
     Label* label_ = nullptr;
 };
 
@@ -124,7 +162,7 @@ TEST(Label, RendersItsTextureAgainOnlyWhenWhatItShowsChanges) {
         {"language", [](LabelScreen& s) { s.label_->setLanguage("ja"); }, true},
         {"display scale",
          [](LabelScreen& s) {
-             dynamic_cast<SoftwareRenderer&>(s.engine_->renderer()).setDesignSize({240, 400});
+             s.software_->setDesignSize({240, 400});
          },
          true},
     };
@@ -138,6 +176,30 @@ TEST(Label, RendersItsTextureAgainOnlyWhenWhatItShowsChanges) {
         screen.frame();
         screen.frame();
         EXPECT_EQ(screen.text_->renders, c.rendersAgain ? 2 : 1);
+    }
+}
+
+// A block's number counting down: a new text whose picture has the old one's size goes into
+// the label's texture; either way each frame shows exactly what a label made with that text
+// shows.
+TEST(Label, ANewTextShowsAsALabelMadeWithIt) {
+    const std::vector<std::string> texts = {"37", "36", "35", "9", "8", "10", "", "7", "7 7", "44"};
+    std::vector<Image> shown;
+    {
+        LabelScreen changing(540, 900, "38", 24);
+        changing.frame();
+        const int before = changing.renderer_->made;
+        for (const std::string& text : texts) {
+            changing.label_->setString(text);
+            shown.push_back(changing.frame());
+        }
+        EXPECT_GT(changing.renderer_->updated, 0) << "digits of one width share a picture size";
+        EXPECT_LT(changing.renderer_->made - before, static_cast<int>(texts.size()));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        LabelScreen made(540, 900, texts[i], 24);
+        EXPECT_TRUE(shown[i].rgba == made.frame().rgba);
     }
 }
 
