@@ -1,16 +1,34 @@
 #include "engine/platform/sdl/AlphaBleed.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
 
 namespace {
 
-// When every texel has one colour, any mean of neighbours is that colour again.
+// When every texel has one colour, any mean of neighbours is that colour again. Texels are
+// compared four bytes at a time with the alpha byte masked off, in runs that the compiler
+// can widen, stopping at the first run with a texel of another colour.
 bool oneColour(const Image& image) {
-    const size_t n = image.rgba.size();
-    for (size_t i = 4; i < n; i += 4)
-        if (std::memcmp(&image.rgba[i], &image.rgba[0], 3) != 0) return false;
+    static constexpr uint8_t kColourBytes[4] = {255, 255, 255, 0};
+    uint32_t mask, first;
+    std::memcpy(&mask, kColourBytes, 4);
+    const uint8_t* texels = image.rgba.data();
+    std::memcpy(&first, texels, 4);
+    const size_t n = image.rgba.size() / 4;
+    constexpr size_t kRun = 256;
+    for (size_t run = 0; run < n; run += kRun) {
+        const size_t end = std::min(n, run + kRun);
+        uint32_t differ = 0;
+        for (size_t i = run; i < end; ++i) {
+            uint32_t t;
+            std::memcpy(&t, texels + 4 * i, 4);
+            differ |= t ^ first;
+        }
+        if ((differ & mask) != 0) return false;
+    }
     return true;
 }
 

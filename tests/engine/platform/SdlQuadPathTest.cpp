@@ -83,8 +83,15 @@ TEST(AlphaBleed, GivesWhatTheFullPassGivesOnEveryKindOfImage) {
     oneOff.pixel(0, 0)[1] = 254;  // a single texel of another colour: the full pass runs
     Image tinted = labelLike(17, 9);
     for (size_t i = 0; i < tinted.rgba.size(); i += 4) tinted.rgba[i] = 10;
+    // Off in blue alone, in the last texel, after more than one run of texels.
+    Image lastOff = labelLike(61, 23);
+    lastOff.rgba[lastOff.rgba.size() - 2] = 254;
+    Image alphaOnly = labelLike(300, 3);
+    alphaOnly.rgba[alphaOnly.rgba.size() - 1] = 77;  // alpha is no colour
     std::vector<Case> cases;
     cases.push_back({"label text", labelLike(64, 24)});
+    cases.push_back({"label with its last texel off in blue", lastOff});
+    cases.push_back({"label whose alphas alone differ", alphaOnly});
     cases.push_back({"one colour but not white", tinted});
     cases.push_back({"label with one texel off", oneOff});
     cases.push_back({"all transparent, black", Image(5, 5)});
@@ -98,6 +105,8 @@ TEST(AlphaBleed, GivesWhatTheFullPassGivesOnEveryKindOfImage) {
         EXPECT_EQ(got ? got->rgba : c.image.rgba, want.rgba);
     }
     EXPECT_FALSE(engine::bleedIntoTransparent(labelLike(64, 24))) << "text is uploaded as it is";
+    EXPECT_FALSE(engine::bleedIntoTransparent(alphaOnly));
+    EXPECT_TRUE(engine::bleedIntoTransparent(lastOff));
     EXPECT_TRUE(engine::bleedIntoTransparent(randomImage(8, 8, 4, 50)));
 }
 
