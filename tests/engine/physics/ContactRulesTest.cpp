@@ -226,27 +226,23 @@ TEST(ContactRules, BallsWithTheSameMasksMeetExactlyWhenTheMasksSaySo) {
         size_t events;
         bool bounce;
     };
-    std::vector<Case> cases;
-    // Twenty kinds that pass their own kind, each pair alone in its masks.
+    // The first sets of masks that pass their own kind get kinds the filter tells apart from
+    // the fixtures alone; the twenty after them run past the kinds it has.
+    const uint32_t a = 1u << 24, b = 1u << 25;
+    std::vector<Case> cases = {
+        {"bounces off its kind", {a, a, 0}, {a, a, 0}, false, {}, 0, true},
+        {"reports its kind", {a, 0, a}, {a, 0, a}, false, {}, 1, false},
+        {"two kinds that bounce", {a, b, 0}, {b, a, 0}, false, {}, 0, true},
+        {"a passing kind seen by another", {a, 0, 0}, {b, 0, a}, false, {}, 1, false},
+        {"two kinds that pass", {a, 0, 0}, {b, 0, 0}, false, {}, 0, false},
+        {"passes, then bounces", {1, ~1u, 0}, {1, ~1u, 0}, true, {b, b, 0}, 0, true},
+        {"bounces, then passes", {b, b, 0}, {b, b, 0}, true, {b, ~b, 0}, 0, false},
+    };
     for (uint32_t i = 0; i < 20; ++i) {
         const Masks never{1u << i, ~(1u << i), 0};
         cases.push_back(
             {"never meets its kind " + std::to_string(i), never, never, false, {}, 0, false});
     }
-    const uint32_t a = 1u << 24, b = 1u << 25;
-    cases.push_back({"bounces off its kind", {a, a, 0}, {a, a, 0}, false, {}, 0, true});
-    cases.push_back({"reports its kind", {a, 0, a}, {a, 0, a}, false, {}, 1, false});
-    cases.push_back({"two kinds that bounce", {a, b, 0}, {b, a, 0}, false, {}, 0, true});
-    cases.push_back({"a passing kind seen by another", {a, 0, 0}, {b, 0, a}, false, {}, 1, false});
-    cases.push_back({"same masks as the first pair, then bounce",
-                     {1, ~1u, 0},
-                     {1, ~1u, 0},
-                     true,
-                     {b, b, 0},
-                     0,
-                     true});
-    cases.push_back({"bounce, then pass", {b, b, 0}, {b, b, 0}, true, {b, ~b, 0}, 0, false});
-
     PhysicsScene s;
     struct Lane {
         Node* up;
