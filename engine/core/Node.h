@@ -17,7 +17,7 @@ class Scene;
 // A node of the scene graph. Position is where the anchor sits in the parent; rotation is in
 // degrees clockwise; opacity and colour belong to this node alone and do not cascade.
 // Children are kept in order of z, then of insertion.
-class Node {
+class alignas(64) Node {
   public:
     static constexpr int kNoTag = -1;
 
@@ -154,7 +154,25 @@ class Node {
     void transformChanged();
     void descendantsMoved();
 
+    // What a frame reads of every node (the action pass, the game's walks, the physics
+    // write-back) comes first, on the node's first cache line.
     Node* parent_ = nullptr;
+    std::unique_ptr<NodeBody> body_;
+    std::vector<std::unique_ptr<Action>> actions_;
+    int tag_ = kNoTag;
+    float rotation_ = 0;
+    Vec2 position_;
+    float scaleX_ = 1, scaleY_ = 1;
+    Vec2 anchor_;
+    Size contentSize_;
+    bool inScene_ = false;
+    bool visible_ = true;
+    bool scheduled_ = false;
+    bool hasActionsEntry_ = false;
+    bool hasListeners_ = false;
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    int z_ = 0;
     // Children in draw order, each with its place's key. A removed child leaves a hole that
     // keeps its key, so that the order stays searchable, until the holes are half the list:
     // removing balls one by one from a layer of a thousand does not shift the rest each time.
@@ -166,23 +184,7 @@ class Node {
     std::vector<Child> children_;
     size_t holes_ = 0;
     uint64_t arrival_ = 0;
-    int tag_ = kNoTag;
-    int z_ = 0;
-    Vec2 position_;
-    float rotation_ = 0;
-    float scaleX_ = 1, scaleY_ = 1;
-    Vec2 anchor_;
-    Size contentSize_;
-    uint8_t opacity_ = 255;
-    Color3B color_;
-    bool visible_ = true;
-    bool inScene_ = false;
-    bool scheduled_ = false;
-    std::vector<std::unique_ptr<Action>> actions_;
-    bool hasActionsEntry_ = false;
     size_t actionsSlot_ = 0;  // where the action manager keeps this node, while it does
-    bool hasListeners_ = false;
-    std::unique_ptr<NodeBody> body_;
 };
 
 }  // namespace engine
