@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace engine {
 
@@ -13,12 +11,26 @@ struct NativeBody;
 // outside the broad phase, or fly in a Box2D world of its own kind.
 class DynamicMasks {
   public:
-    // Returns whether the union grew, so that some loner may now meet another body.
-    bool update(const std::vector<std::unique_ptr<NativeBody>>& bodies);
+    // Counts the body's masks in while it is dynamic, and takes out what it brought before:
+    // called whenever a body joins or leaves the world, or its masks or type change, so that
+    // the union is known without walking every body (a frame that loses a ball would walk
+    // a thousand).
+    void recount(NativeBody& body, bool dynamic);
+    // Takes the union as it now stands, and returns whether it grew since the last time, so
+    // that some loner may now meet another body.
+    bool update();
+    // Whether a dynamic body could meet this one, by the union last taken.
     bool mayMeet(const NativeBody& body) const;
 
   private:
-    uint32_t categories_ = 0, collisions_ = 0, tests_ = 0;
+    struct Bits {
+        uint32_t counts[32] = {};
+        uint32_t any = 0;
+        void add(uint32_t bits);
+        void remove(uint32_t bits);
+    };
+    Bits countedCategories_, countedCollisions_, countedTests_;
+    uint32_t categories_ = 0, collisions_ = 0, tests_ = 0;  // the union last taken
 };
 
 }  // namespace engine

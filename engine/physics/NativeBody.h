@@ -34,6 +34,8 @@ struct alignas(16) NativeBody {
     uint32_t category = 0;
     uint32_t collision = 0;
     uint32_t contactTest = 0;
+    // What the world's union of dynamic masks holds of this body (zero while it is static).
+    uint32_t countedCategory = 0, countedCollision = 0, countedContactTest = 0;
     float restitution = 0;
     float friction = 0;
     float density = 0;

@@ -72,7 +72,7 @@ void PhysicsWorld::Impl::prepare() {
     ++preparation;
     if (dynamicsChanged) {
         dynamicsChanged = false;
-        if (masks.update(bodies)) recheckAll = true;
+        if (masks.update()) recheckAll = true;
     }
     // Static bodies first, so that new dynamic ones see where they are.
     for (NativeBody* n : changed)
@@ -265,6 +265,7 @@ void PhysicsWorld::addBody(PhysicsBody& body) {
     n->changes = kAllChanges;
     body.native_ = n.get();
     body.world_ = this;
+    impl_->masks.recount(*n, body.isDynamic());
     impl_->changed.push_back(n.get());
     impl_->bodies.push_back(std::move(n));
     if (body.isDynamic()) impl_->dynamicsChanged = true;
@@ -279,6 +280,7 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
     if (n->changes) std::erase(w.changed, n);
     n->changes = 0;
 
+    w.masks.recount(*n, false);
     std::unique_ptr<NativeBody> owned = std::move(w.bodies[n->index]);
     if (n->index + 1 != w.bodies.size()) {
         w.bodies[n->index] = std::move(w.bodies.back());
@@ -303,7 +305,10 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
     if (!n->changes) impl_->changed.push_back(n);
     n->changes |= changes;
     if (changes & NativeBody::kFilter) impl_->native.masksChanged(*n);
-    if (changes & (NativeBody::kType | NativeBody::kFilter)) impl_->dynamicsChanged = true;
+    if (changes & (NativeBody::kType | NativeBody::kFilter)) {
+        impl_->masks.recount(*n, body.isDynamic());
+        impl_->dynamicsChanged = true;
+    }
 }
 
 }  // namespace engine
