@@ -44,6 +44,11 @@ struct alignas(16) NativeBody {
 
     size_t index = 0;  // in the world's list of bodies
     unsigned changes = 0;
+    // The first change noticed since the last step's preparation (its place in the world's
+    // order of changes), also when it needed nothing of the world; `noticedIn` is that
+    // preparation's number plus one.
+    uint64_t noticedAt = 0;
+    uint64_t noticedIn = 0;
     // A resting dynamic body that nothing can touch stays out of the broad phase: a volley
     // of balls waiting on one spot would otherwise be checked pair by pair.
     bool parked = false;

@@ -52,7 +52,8 @@ struct PhysicsWorld::Impl {
     DynamicMasks masks;
     std::vector<std::unique_ptr<NativeBody>> bodies;   // by NativeBody::index
     std::vector<std::unique_ptr<NativeBody>> removed;  // during the step under way
-    std::vector<NativeBody*> changed;
+    std::vector<NativeBody*> changed;                  // in the order of their first notice
+    uint64_t notices = 0;                              // numbers each body's first notice
     bool stepping = false;
 
     // Where static bodies appeared or moved since the last step: parked bodies there may
@@ -266,6 +267,8 @@ void PhysicsWorld::addBody(PhysicsBody& body) {
     body.native_ = n.get();
     body.world_ = this;
     impl_->masks.recount(*n, body.isDynamic());
+    n->noticedIn = impl_->preparation + 1;
+    n->noticedAt = ++impl_->notices;
     impl_->changed.push_back(n.get());
     impl_->bodies.push_back(std::move(n));
     if (body.isDynamic()) impl_->dynamicsChanged = true;
@@ -302,12 +305,36 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
 void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
     NativeBody* n = body.native_;
     if (!n) return;
-    if (!n->changes) impl_->changed.push_back(n);
+    Impl& w = *impl_;
+    if (!n->changes) {
+        const uint64_t window = w.preparation + 1;
+        const bool noticed = n->noticedIn == window;
+        if (!noticed) {
+            n->noticedIn = window;
+            n->noticedAt = ++w.notices;
+        }
+        // A flying circle turned about its centre needs nothing of the world (see sync), and
+        // the game turns every ball every frame: it is not even listed. Should more follow
+        // before the step, the body is listed where its turn came, as bodies are synced in
+        // the order their changes came (a move's place among moves decides the order in
+        // which Box2D pairs them).
+        if (changes == NativeBody::kRotation && n->body && n->dynamic && !n->parked &&
+            n->pose.turnsUnseen() && n->pose.anchorToCentre == b2Vec2_zero)
+            return;
+        if (noticed && !w.changed.empty() && w.changed.back()->noticedAt > n->noticedAt) {
+            auto at = std::partition_point(
+                w.changed.begin(), w.changed.end(),
+                [&](const NativeBody* c) { return c->noticedAt < n->noticedAt; });
+            w.changed.insert(at, n);
+        } else {
+            w.changed.push_back(n);
+        }
+    }
     n->changes |= changes;
-    if (changes & NativeBody::kFilter) impl_->native.masksChanged(*n);
+    if (changes & NativeBody::kFilter) w.native.masksChanged(*n);
     if (changes & (NativeBody::kType | NativeBody::kFilter)) {
-        impl_->masks.recount(*n, body.isDynamic());
-        impl_->dynamicsChanged = true;
+        w.masks.recount(*n, body.isDynamic());
+        w.dynamicsChanged = true;
     }
 }
 

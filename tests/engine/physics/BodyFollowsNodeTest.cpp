@@ -275,6 +275,39 @@ TEST(BodyFollowsNode, ASpinningBallFliesTheSamePathAsAStillOne) {
     }
 }
 
+// Two balls in flight are put onto two blocks between frames. Box2D pairs moved bodies in
+// the order they were moved into it, and reports the later pair first, so the order of the
+// two reports shows the order in which the world took up the moves: the order in which the
+// balls' first changes came, even when the first was a turn the world did not need.
+TEST(BodyFollowsNode, ATurnBeforeAMoveKeepsTheBallsPlaceInTheOrderOfChanges) {
+    enum class Order { TurnAThenMoveBThenA, MoveAThenB, MoveBThenA };
+    auto reports = [](Order order) {
+        PhysicsScene s;
+        Node* blockA = s.addBox({120, 500}, {80, 50}, kBlock);
+        Node* blockB = s.addBox({360, 500}, {80, 50}, kBlock);
+        Node* a = s.addBall({120, 200}, {0, 300});
+        Node* b = s.addBall({360, 200}, {0, 300});
+        s.step(3);
+        if (order == Order::TurnAThenMoveBThenA) a->setRotation(a->rotation() + 30);
+        if (order != Order::MoveAThenB) b->setPosition(360, 480);
+        a->setPosition(120, 480);
+        if (order == Order::MoveAThenB) b->setPosition(360, 480);
+        s.step();
+        std::string met;  // which ball each report was about, in order
+        for (const ContactSeen& c : s.contacts) {
+            if (c.nodeA == blockA || c.nodeB == blockA)
+                met += c.nodeA == a || c.nodeB == a ? "a" : "?";
+            if (c.nodeA == blockB || c.nodeB == blockB)
+                met += c.nodeA == b || c.nodeB == b ? "b" : "?";
+        }
+        return met;
+    };
+    const std::string aFirst = reports(Order::MoveAThenB);
+    ASSERT_EQ(aFirst.size(), 2u) << aFirst;
+    ASSERT_NE(reports(Order::MoveBThenA), aFirst) << "the order of the moves must show";
+    EXPECT_EQ(reports(Order::TurnAThenMoveBThenA), aFirst);
+}
+
 // A turn about an anchor away from the centre carries the body round with it.
 TEST(BodyFollowsNode, ATurnAboutACornerAnchorMovesTheBodyWithIt) {
     PhysicsScene s;
