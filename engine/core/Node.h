@@ -17,7 +17,7 @@ class Scene;
 // A node of the scene graph. Position is where the anchor sits in the parent; rotation is in
 // degrees clockwise; opacity and colour belong to this node alone and do not cascade.
 // Children are kept in order of z, then of insertion.
-class alignas(64) Node {
+class Node {
   public:
     static constexpr int kNoTag = -1;
 
@@ -155,7 +155,7 @@ class alignas(64) Node {
     void descendantsMoved();
 
     // What a frame reads of every node (the action pass, the game's walks, the physics
-    // write-back) comes first, on the node's first cache line.
+    // write-back) comes first, together.
     Node* parent_ = nullptr;
     std::unique_ptr<NodeBody> body_;
     std::vector<std::unique_ptr<Action>> actions_;

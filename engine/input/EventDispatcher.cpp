@@ -107,8 +107,10 @@ std::vector<L*> EventDispatcher::activeInOrder() const {
             return order[a->node()] > order[b->node()];  // topmost first
         });
     }
-    std::stable_sort(fixed.begin(), fixed.end(),
-                     [](L* a, L* b) { return a->fixedPriority() < b->fixedPriority(); });
+    // Most events have one listener: no sort, which would take a buffer from the heap.
+    if (fixed.size() > 1)
+        std::stable_sort(fixed.begin(), fixed.end(),
+                         [](L* a, L* b) { return a->fixedPriority() < b->fixedPriority(); });
     bound.insert(bound.end(), fixed.begin(), fixed.end());
     return bound;
 }
