@@ -94,25 +94,35 @@ void EventDispatcher::endDispatch() {
 
 template <class L>
 std::vector<L*> EventDispatcher::activeInOrder() const {
-    std::vector<L*> bound, fixed;
-    for (const auto& l : listeners_) {
-        auto* typed = dynamic_cast<L*>(l.get());
-        if (!typed || l->pending_ || !isActive<L>(*l)) continue;
-        (l->isBoundToNode() ? bound : fixed).push_back(typed);
+    // Bound listeners first, then fixed ones, in one list: a contact event is dispatched
+    // from inside the physics step, tens of times a frame.
+    std::vector<L*> out;
+    size_t bound = 0;
+    for (int fixedPass = 0; fixedPass < 2; ++fixedPass) {
+        for (const auto& l : listeners_) {
+            if (l->isBoundToNode() == (fixedPass == 1)) continue;
+            auto* typed = dynamic_cast<L*>(l.get());
+            if (!typed || l->pending_ || !isActive<L>(*l)) continue;
+            out.push_back(typed);
+        }
+        if (fixedPass == 0) bound = out.size();
     }
-    if (bound.size() > 1) {
-        std::unordered_map<const Node*, size_t> order;
-        drawOrder(bound.front()->node()->scene(), order);
-        std::stable_sort(bound.begin(), bound.end(), [&](L* a, L* b) {
-            return order[a->node()] > order[b->node()];  // topmost first
-        });
-    }
+    if (bound > 1) sortByDrawOrder(out, bound);
     // Most events have one listener: no sort, which would take a buffer from the heap.
-    if (fixed.size() > 1)
-        std::stable_sort(fixed.begin(), fixed.end(),
+    if (out.size() - bound > 1)
+        std::stable_sort(out.begin() + static_cast<long>(bound), out.end(),
                          [](L* a, L* b) { return a->fixedPriority() < b->fixedPriority(); });
-    bound.insert(bound.end(), fixed.begin(), fixed.end());
-    return bound;
+    return out;
+}
+
+template <class L>
+void EventDispatcher::sortByDrawOrder(std::vector<L*>& listeners, size_t bound) const {
+    std::unordered_map<const Node*, size_t> order;
+    drawOrder(listeners.front()->node()->scene(), order);
+    std::stable_sort(listeners.begin(), listeners.begin() + static_cast<long>(bound),
+                     [&](L* a, L* b) {
+                         return order[a->node()] > order[b->node()];  // topmost first
+                     });
 }
 
 void EventDispatcher::cancelClaimers(const Touch& touch,

@@ -60,6 +60,9 @@ class EventDispatcher {
     void add(std::unique_ptr<EventListener> listener, Node* node, int priority);
     template <class L>
     std::vector<L*> activeInOrder() const;
+    // Puts the first `bound` listeners, each bound to a node, topmost node first.
+    template <class L>
+    void sortByDrawOrder(std::vector<L*>& listeners, size_t bound) const;
     void beginDispatch();
     void endDispatch();
     void cancelClaimers(const Touch& touch, const std::vector<TouchListener*>& claimers);
