@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "engine/platform/sdl/AlphaBleed.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 
 namespace {
 
-class SdlTexture : public Texture {
+class SdlTexture final : public Texture {
   public:
     SdlTexture(std::shared_ptr<SDL_Renderer> owner, SDL_Texture* texture, int w, int h,
                bool fromImage)
@@ -33,6 +34,12 @@ class SdlTexture : public Texture {
     int w_, h_;
     bool fromImage_;
 };
+
+// The texture as one of this renderer's, or nullptr. SdlTexture has no subclass, so this is
+// what a dynamic_cast gives, for the cost of comparing two type identities.
+const SdlTexture* sdlTexture(const Texture* t) {
+    return t && typeid(*t) == typeid(SdlTexture) ? static_cast<const SdlTexture*>(t) : nullptr;
+}
 
 // The image as uploaded: most need no bleeding (a label is white throughout) and go as they
 // are.
@@ -111,10 +118,12 @@ bool SdlRenderer::updateTexture(Texture& texture, const Image& image) {
 void SdlRenderer::beginFrame(Color4B clear) {
     updateOutputSize();
     frame_.clear = clear;
-    for (Batch& b : frame_.batches) {
-        b.vertices.clear();
-        b.indices.clear();
-        spare_.push_back(std::move(b));
+    // Kept last first, so that the next frame's first batch takes this one's first batch's
+    // room, and so on: frames alike have their batches of like sizes in like places.
+    for (auto b = frame_.batches.rbegin(); b != frame_.batches.rend(); ++b) {
+        b->vertices.clear();
+        b->indices.clear();
+        spare_.push_back(std::move(*b));
     }
     frame_.batches.clear();
 }
@@ -122,7 +131,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners,
                            const Rect& uv, Color4B color) {
     if (color.a == 0 || design_.width <= 0 || design_.height <= 0) return;
-    const auto* tex = dynamic_cast<const SdlTexture*>(texture);
+    const SdlTexture* tex = sdlTexture(texture);
     SDL_Texture* handle = tex ? tex->handle() : nullptr;
     if (tex && !handle) return;
     if (frame_.batches.empty() || frame_.batches.back().texture != handle) {
