@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,6 +74,12 @@ class RecordingText : public TextRasteriser {
     std::unique_ptr<TextRasteriser> inner_;
 };
 
+std::chrono::nanoseconds threadTime() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 // Passes everything on; while recording, keeps each frame's quads and every picture put into
 // a texture, with the text it was drawn from. Every texture made is kept alive, so that no
 // two share an address.
@@ -97,9 +104,9 @@ class RecordingRenderer : public Renderer {
     RecordingRenderer(std::unique_ptr<Renderer> inner, RecordingText* text)
         : inner_(std::move(inner)), text_(text) {}
     std::shared_ptr<Texture> createTexture(const Image& image) override {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         auto t = inner_->createTexture(image);
-        uploading += std::chrono::steady_clock::now() - start;
+        uploading += threadTime() - start;
         ++uploads;
         if (recording && t) {
             kept.push_back(t);
@@ -109,9 +116,9 @@ class RecordingRenderer : public Renderer {
         return t;
     }
     bool updateTexture(Texture& t, const Image& image) override {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = threadTime();
         const bool done = inner_->updateTexture(t, image);
-        uploading += std::chrono::steady_clock::now() - start;
+        uploading += threadTime() - start;
         if (done) {
             ++uploads;
             if (recording) keep(t, image, false);
@@ -135,7 +142,10 @@ class RecordingRenderer : public Renderer {
     Image readPixels() override { return inner_->readPixels(); }
 
     bool recording = false;
-    std::chrono::steady_clock::duration uploading{};
+    // The uploads' work, in this thread's CPU time: on the window's renderer a picture put in
+    // place waits for the rasteriser to be done with the last frame, time the frame spends
+    // anyway (reading its pixel back) when the picture goes into a new texture instead.
+    std::chrono::nanoseconds uploading{};
     long uploads = 0;
     std::vector<Frame> frames;
     std::map<const Texture*, std::pair<int, int>> sizes;  // of every texture made
@@ -256,7 +266,8 @@ void engineFrames(benchmark::State& state, Target target) {
         labels += m.text->spent + m.renderer->uploading - before;
         rendered += m.text->rendered - count;
     }
-    // Label work inside the drawing (new label pictures drawn and uploaded), per frame.
+    // Label work inside the drawing (new label pictures drawn, and the CPU time of their
+    // uploads), per frame.
     const double frames = static_cast<double>(state.iterations());
     state.counters["labelUs"] = std::chrono::duration<double, std::micro>(labels).count() / frames;
     state.counters["labelsDrawn"] = static_cast<double>(rendered) / frames;
@@ -597,6 +608,14 @@ void rawFrames(benchmark::State& state, Target target, bool geometry, Labels lab
     SDL_Renderer* r = m.sdl;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     RawState keep(m.renderer->displayScale(), labels);
+    // What a frame holds: quads drawn, label pictures put into textures.
+    size_t quads = 0, uploads = 0;
+    for (const auto& frame : raw.frames) {
+        quads += frame.quads.size();
+        uploads += frame.uploads.size();
+    }
+    state.counters["quads"] = static_cast<double>(quads) / raw.frames.size();
+    state.counters["pictures"] = static_cast<double>(uploads) / raw.frames.size();
     size_t f = 0;
     for (auto _ : state) {
         drawRaw(r, raw, raw.frames[f++ % raw.frames.size()], geometry, m.window != nullptr, keep);
