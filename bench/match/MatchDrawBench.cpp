@@ -6,18 +6,19 @@
 // The engine's side: the scene walk, every node's transform, the quads batched and sent with
 // SDL_RenderGeometry; each label whose text changed asks the text rasteriser for its picture
 // (laid out and drawn with Pango and Cairo the first time, from the rasteriser's kept
-// pictures after that, as the same volley is drawn again and again) and puts it into its
-// texture, or into a new one when the size changed.
+// pictures after that, as the same volley is drawn again and again) and makes a texture of it.
 //
 // Beside it, the same frames by a competent hand, from the quads the engine drew (corners in
 // output pixels): batched SDL_RenderGeometry, or one SDL_RenderCopyF (or fill) a quad. For
 // each label picture the engine made in a frame, the raw loop does the same with Pango and
 // Cairo itself (one context at the surface's scale and one layout kept, each text drawn into
-// an A8 image surface and widened to white RGBA) and SDL_UpdateTexture, making a new texture
-// where the engine made one:
+// an A8 image surface and widened to white RGBA) and makes a texture of it in place of the
+// label's last (on Mesa's rasteriser a new texture costs less than putting the picture into
+// one the last frame drew with):
 // - RawGeometry and RawCopy keep each text's picture once drawn, as the engine does;
 // - RawGeometryEveryText lays out and draws every such picture, every time;
-// - RawGeometryGivenText is handed the engine's pictures ready made and only uploads them.
+// - RawGeometryGivenText is handed the engine's pictures ready made and only makes textures
+//   of them.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,12 +74,6 @@ class RecordingText : public TextRasteriser {
     std::unique_ptr<TextRasteriser> inner_;
 };
 
-std::chrono::nanoseconds threadTime() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
-
 // Passes everything on; while recording, keeps each frame's quads and every picture put into
 // a texture, with the text it was drawn from. Every texture made is kept alive, so that no
 // two share an address.
@@ -95,7 +89,6 @@ class RecordingRenderer : public Renderer {
         const Texture* texture;
         Image image;
         std::optional<LabelText> text;  // none for a picture that is not a label's
-        bool made;                      // into a new texture, not in place of the old picture
     };
     struct Frame {
         std::vector<Quad> quads;
@@ -104,26 +97,15 @@ class RecordingRenderer : public Renderer {
     RecordingRenderer(std::unique_ptr<Renderer> inner, RecordingText* text)
         : inner_(std::move(inner)), text_(text) {}
     std::shared_ptr<Texture> createTexture(const Image& image) override {
-        const auto start = threadTime();
+        const auto start = std::chrono::steady_clock::now();
         auto t = inner_->createTexture(image);
-        uploading += threadTime() - start;
+        uploading += std::chrono::steady_clock::now() - start;
         ++uploads;
         if (recording && t) {
             kept.push_back(t);
-            sizes[t.get()] = {image.width, image.height};
-            keep(*t, image, true);
+            keep(*t, image);
         }
         return t;
-    }
-    bool updateTexture(Texture& t, const Image& image) override {
-        const auto start = threadTime();
-        const bool done = inner_->updateTexture(t, image);
-        uploading += threadTime() - start;
-        if (done) {
-            ++uploads;
-            if (recording) keep(t, image, false);
-        }
-        return done;
     }
     void beginFrame(Color4B c) override {
         if (recording) frames.emplace_back();
@@ -142,22 +124,18 @@ class RecordingRenderer : public Renderer {
     Image readPixels() override { return inner_->readPixels(); }
 
     bool recording = false;
-    // The uploads' work, in this thread's CPU time: on the window's renderer a picture put in
-    // place waits for the rasteriser to be done with the last frame, time the frame spends
-    // anyway (reading its pixel back) when the picture goes into a new texture instead.
-    std::chrono::nanoseconds uploading{};
+    std::chrono::steady_clock::duration uploading{};
     long uploads = 0;
     std::vector<Frame> frames;
-    std::map<const Texture*, std::pair<int, int>> sizes;  // of every texture made
-    std::map<const Texture*, Image> firstPictures;        // what each texture first showed
+    std::map<const Texture*, Image> firstPictures;  // what each texture first showed
     std::vector<std::shared_ptr<Texture>> kept;
 
   private:
-    void keep(const Texture& t, const Image& image, bool made) {
+    void keep(const Texture& t, const Image& image) {
         firstPictures.try_emplace(&t, image);
         std::optional<LabelText> text;
         std::swap(text, text_->last);
-        if (!frames.empty()) frames.back().uploads.push_back({&t, image, std::move(text), made});
+        if (!frames.empty()) frames.back().uploads.push_back({&t, image, std::move(text)});
     }
     std::unique_ptr<Renderer> inner_;
     RecordingText* text_;
@@ -266,8 +244,7 @@ void engineFrames(benchmark::State& state, Target target) {
         labels += m.text->spent + m.renderer->uploading - before;
         rendered += m.text->rendered - count;
     }
-    // Label work inside the drawing (new label pictures drawn, and the CPU time of their
-    // uploads), per frame.
+    // Label work inside the drawing (new label pictures drawn and uploaded), per frame.
     const double frames = static_cast<double>(state.iterations());
     state.counters["labelUs"] = std::chrono::duration<double, std::micro>(labels).count() / frames;
     state.counters["labelsDrawn"] = static_cast<double>(rendered) / frames;
@@ -384,7 +361,7 @@ enum class Labels {
 };
 
 // The quads of one volley's frames as the engine drew them, with a raw texture for each of
-// the engine's textures (a slot), made again where the engine made a new one.
+// the engine's textures (a slot), made again for each new picture, as the engine makes one.
 struct RawFrames {
     struct Slot {
         SDL_Texture* texture;
@@ -401,7 +378,6 @@ struct RawFrames {
         int slot;
         const Image* image;     // the engine's picture
         const LabelText* text;  // what it was drawn from, if a label's
-        bool made;
     };
     struct Frame {
         std::vector<Quad> quads;
@@ -464,7 +440,7 @@ bool recordFrames(DrawnMatch& m, RawFrames& raw, int w, int h, std::string& why)
                     return false;
                 }
             }
-            frame.uploads.push_back({slotOf[u.texture], &u.image, t, u.made});
+            frame.uploads.push_back({slotOf[u.texture], &u.image, t});
         }
         for (const auto& q : raw.recorded[f].quads) {
             // Nothing to see: the engine's renderer leaves these out, and so would anyone.
@@ -489,12 +465,10 @@ bool recordFrames(DrawnMatch& m, RawFrames& raw, int w, int h, std::string& why)
     return true;
 }
 
-// A label's picture into its texture, or into a new one where the engine made one.
-void upload(SDL_Renderer* r, RawFrames::Slot& slot, bool made, const Image& image) {
-    if (made) {
-        SDL_DestroyTexture(slot.texture);
-        slot.texture = newTexture(r, slot.w, slot.h);
-    }
+// A label's picture into a new texture, in place of the one its slot had.
+void upload(SDL_Renderer* r, RawFrames::Slot& slot, const Image& image) {
+    SDL_DestroyTexture(slot.texture);
+    slot.texture = newTexture(r, slot.w, slot.h);
     SDL_UpdateTexture(slot.texture, nullptr, image.rgba.data(), image.width * 4);
 }
 
@@ -535,7 +509,7 @@ const Image& labelPicture(RawState& state, const LabelText& t) {
     for (const auto& u : frame.uploads) {
         const Image& image =
             u.text && state.labels != Labels::Given ? labelPicture(state, *u.text) : *u.image;
-        upload(r, raw.slots[u.slot], u.made, image);
+        upload(r, raw.slots[u.slot], image);
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);

@@ -47,11 +47,6 @@ class RecordingRenderer : public Renderer {
         images[t.get()] = image;
         return t;
     }
-    bool updateTexture(Texture& t, const Image& image) override {
-        if (!inner_->updateTexture(t, image)) return false;
-        images[&t] = image;
-        return true;
-    }
     void beginFrame(Color4B c) override { inner_->beginFrame(c); }
     void drawQuad(const Texture* t, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override {

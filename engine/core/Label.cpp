@@ -87,12 +87,8 @@ void Label::draw(Renderer& renderer, const Affine& m) {
     Vec2 scale = renderer.displayScale();
     if (stale_ || !(scale == textureScale_)) {
         RasterisedText r = e->text().render(text_, style(), scale);
-        // A new picture of the old one's size (a block's number counting down) goes into the
-        // texture the label has.
-        if (r.image.width <= 0 || r.image.height <= 0)
-            texture_ = nullptr;
-        else if (!texture_ || !renderer.updateTexture(*texture_, r.image))
-            texture_ = renderer.createTexture(r.image);
+        texture_ =
+            r.image.width > 0 && r.image.height > 0 ? renderer.createTexture(r.image) : nullptr;
         textureScale_ = scale;
         stale_ = false;
         textureRect_ = Rect(r.imageOrigin.x, r.imageOrigin.y, r.image.width / scale.x,

@@ -24,11 +24,6 @@ class Renderer {
     virtual ~Renderer() = default;
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
-    // Puts `image` in place of the picture of `texture`, made by createTexture of this
-    // renderer, when both have the same size; false, and the texture left as it was,
-    // otherwise (make a new one then). Quads drawn with it from then on show the new picture;
-    // update a texture before drawing with it in a frame, not after.
-    virtual bool updateTexture(Texture& texture, const Image& image) = 0;
 
     virtual void beginFrame(Color4B clear) = 0;
     // A textured quad; `corners` are bottom-left, bottom-right, top-right, top-left in design

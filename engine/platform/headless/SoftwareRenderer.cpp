@@ -56,18 +56,6 @@ uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-// The image's texels premultiplied into `t`, of the same size.
-void premultiplyInto(SoftwareTexture& t, const Image& image) {
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* s = image.pixel(x, y);
-            uint8_t* d = t.texel(x, y);
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((s[c] * s[3] + 127) / 255);
-            d[3] = s[3];
-        }
-    }
-}
-
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
@@ -80,15 +68,15 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 
 std::shared_ptr<Texture> SoftwareRenderer::createTexture(const Image& image) {
     auto t = std::make_shared<SoftwareTexture>(image.width, image.height);
-    premultiplyInto(*t, image);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* s = image.pixel(x, y);
+            uint8_t* d = t->texel(x, y);
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((s[c] * s[3] + 127) / 255);
+            d[3] = s[3];
+        }
+    }
     return t;
-}
-
-bool SoftwareRenderer::updateTexture(Texture& texture, const Image& image) {
-    auto* t = dynamic_cast<SoftwareTexture*>(&texture);
-    if (!t || t->width() != image.width || t->height() != image.height) return false;
-    premultiplyInto(*t, image);
-    return true;
 }
 
 void SoftwareRenderer::beginFrame(Color4B clear) {

@@ -12,9 +12,8 @@ namespace {
 
 class SdlTexture final : public Texture {
   public:
-    SdlTexture(std::shared_ptr<SDL_Renderer> owner, SDL_Texture* texture, int w, int h,
-               bool fromImage)
-        : owner_(std::move(owner)), texture_(texture), w_(w), h_(h), fromImage_(fromImage) {}
+    SdlTexture(std::shared_ptr<SDL_Renderer> owner, SDL_Texture* texture, int w, int h)
+        : owner_(std::move(owner)), texture_(texture), w_(w), h_(h) {}
     ~SdlTexture() override {
         if (texture_) SDL_DestroyTexture(texture_);
     }
@@ -24,28 +23,17 @@ class SdlTexture final : public Texture {
     int width() const override { return w_; }
     int height() const override { return h_; }
     SDL_Texture* handle() const { return texture_; }
-    const SDL_Renderer* owner() const { return owner_.get(); }
-    // Made from an image (not drawn into), so that another image may take its place.
-    bool fromImage() const { return fromImage_; }
 
   private:
     std::shared_ptr<SDL_Renderer> owner_;  // keeps the renderer alive as long as the texture
     SDL_Texture* texture_;
     int w_, h_;
-    bool fromImage_;
 };
 
 // The texture as one of this renderer's, or nullptr. SdlTexture has no subclass, so this is
 // what a dynamic_cast gives, for the cost of comparing two type identities.
 const SdlTexture* sdlTexture(const Texture* t) {
     return t && typeid(*t) == typeid(SdlTexture) ? static_cast<const SdlTexture*>(t) : nullptr;
-}
-
-// The image as uploaded: most need no bleeding (a label is white throughout) and go as they
-// are.
-int upload(SDL_Texture* t, const Image& image) {
-    std::optional<Image> bled = bleedIntoTransparent(image);
-    return SDL_UpdateTexture(t, nullptr, (bled ? *bled : image).rgba.data(), image.width * 4);
 }
 
 }  // namespace
@@ -97,22 +85,12 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     }
     // A new texture may sit where a freed one was, with other content under the same handle.
     mustSend_ = true;
-    upload(t, image);
+    // Most images need no bleeding (a label is white throughout): upload those as they are.
+    std::optional<Image> bled = bleedIntoTransparent(image);
+    SDL_UpdateTexture(t, nullptr, (bled ? *bled : image).rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(renderer_, t, image.width, image.height, true);
-}
-
-bool SdlRenderer::updateTexture(Texture& texture, const Image& image) {
-    auto* tex = dynamic_cast<SdlTexture*>(&texture);
-    if (!tex || !tex->handle() || !tex->fromImage() || tex->owner() != renderer_.get() ||
-        tex->width() != image.width || tex->height() != image.height)
-        return false;
-    if (upload(tex->handle(), image) != 0) return false;
-    // The same handle shows other content: the last frame sent is no longer what a like
-    // frame would show.
-    mustSend_ = true;
-    return true;
+    return std::make_shared<SdlTexture>(renderer_, t, image.width, image.height);
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
@@ -203,7 +181,7 @@ std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()
         if (target) SDL_DestroyTexture(target);
         // An empty texture of the asked size: whoever draws it shows nothing, and nothing
         // has to check for a missing one.
-        return std::make_shared<SdlTexture>(renderer_, nullptr, w, h, false);
+        return std::make_shared<SdlTexture>(renderer_, nullptr, w, h);
     }
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
@@ -215,7 +193,7 @@ std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()
     frame_ = std::move(outer);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     mustSend_ = true;
-    return std::make_shared<SdlTexture>(renderer_, target, w, h, false);
+    return std::make_shared<SdlTexture>(renderer_, target, w, h);
 }
 
 Vec2 SdlRenderer::displayScale() const {

@@ -186,54 +186,6 @@ TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotSentAgainUnlessSomethingChanged) {
     EXPECT_TRUE(renderer_->frameSent()) << "the same quads land elsewhere";
 }
 
-// A picture put into a texture in place shows exactly as a texture made from it, even in a
-// frame of the same quads as the last (which is otherwise not sent again); a picture of
-// another size, or a texture drawn into, is refused and left as it was.
-TEST_F(SdlRendererTest, ATextureUpdatedInPlaceShowsItsNewPictureAtOnce) {
-    auto picture = [](uint8_t r, uint8_t g, int w = 4, int h = 4) {
-        Image img(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = img.pixel(x, y);
-                p[0] = x < w / 2 ? r : g;
-                p[1] = g;
-                p[2] = static_cast<uint8_t>(y * 60);
-                p[3] = static_cast<uint8_t>(255 - x * 40);
-            }
-        return img;
-    };
-    bool sent = false;
-    auto frame = [&](const engine::Texture* t) {
-        draw([&] {
-            renderer_->drawQuad(t, box(40, 40, 200, 120), Rect(0, 0, 4, 4), {255, 255, 255, 255});
-            renderer_->drawQuad(t, box(100, 300, 90, 260), Rect(1, 0, 2, 4), {200, 90, 255, 160});
-        });
-        sent = renderer_->frameSent();
-        return renderer_->readPixels();
-    };
-    make(480, 800);
-    const Image first = picture(250, 10), second = picture(5, 200);
-    auto fresh = renderer_->createTexture(second);
-    const Image want = frame(fresh.get());
-    fresh.reset();
-
-    auto t = renderer_->createTexture(first);
-    const Image before = frame(t.get());
-    ASSERT_FALSE(before.rgba == want.rgba);
-    ASSERT_TRUE(renderer_->updateTexture(*t, second));
-    EXPECT_TRUE(frame(t.get()).rgba == want.rgba) << "the same quads, a new picture";
-    EXPECT_TRUE(sent) << "a frame like the last, but a picture of it changed";
-
-    EXPECT_FALSE(renderer_->updateTexture(*t, picture(5, 200, 5, 4)));
-    EXPECT_FALSE(renderer_->updateTexture(*t, Image()));
-    renderer_->invalidate();
-    EXPECT_TRUE(frame(t.get()).rgba == want.rgba) << "a refused picture changes nothing";
-
-    auto drawnInto = renderer_->renderToTexture([] {});
-    Image full(drawnInto->width(), drawnInto->height());
-    EXPECT_FALSE(renderer_->updateTexture(*drawnInto, full));
-}
-
 // Frames of different sizes and numbers of batches in turn, each gathered in the room the
 // frames before it left: every one shows exactly what a fresh renderer shows for it alone.
 TEST_F(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {

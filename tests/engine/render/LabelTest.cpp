@@ -33,36 +33,6 @@ class CountingText : public TextRasteriser {
     std::unique_ptr<TextRasteriser> inner_;
 };
 
-// Passes everything to the real renderer and counts the textures made and updated in place.
-class CountingRenderer : public Renderer {
-  public:
-    explicit CountingRenderer(std::unique_ptr<Renderer> inner) : inner_(std::move(inner)) {}
-    std::shared_ptr<Texture> createTexture(const Image& image) override {
-        ++made;
-        return inner_->createTexture(image);
-    }
-    bool updateTexture(Texture& texture, const Image& image) override {
-        bool done = inner_->updateTexture(texture, image);
-        updated += done;
-        return done;
-    }
-    void beginFrame(Color4B clear) override { inner_->beginFrame(clear); }
-    void drawQuad(const Texture* t, const std::array<Vec2, 4>& corners, const Rect& uv,
-                  Color4B color) override {
-        inner_->drawQuad(t, corners, uv, color);
-    }
-    void endFrame() override { inner_->endFrame(); }
-    std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override {
-        return inner_->renderToTexture(draw);
-    }
-    Vec2 displayScale() const override { return inner_->displayScale(); }
-    Image readPixels() override { return inner_->readPixels(); }
-    int made = 0, updated = 0;
-
-  private:
-    std::unique_ptr<Renderer> inner_;
-};
-
 // An engine on a surface of the given size, with one label at (240, 400) on a black screen.
 class LabelScreen {
   public:
@@ -73,10 +43,6 @@ class LabelScreen {
         auto counting = std::make_unique<CountingText>(std::move(s.text));
         text_ = counting.get();
         s.text = std::move(counting);
-        software_ = dynamic_cast<SoftwareRenderer*>(s.renderer.get());
-        auto renderer = std::make_unique<CountingRenderer>(std::move(s.renderer));
-        renderer_ = renderer.get();
-        s.renderer = std::move(renderer);
         engine_ = Engine::create(std::move(s));
         auto scene = Scene::create();
         label_ = scene->addChild(Label::createWithSystemFont(text, "", size, dims, align));
@@ -98,8 +64,6 @@ class LabelScreen {
 
     std::unique_ptr<Engine> engine_;
     CountingText* text_ = nullptr;
-    CountingRenderer* renderer_ = nullptr;
-    SoftwareRenderer* software_ = nullptr;
     Label* label_ = nullptr;
 };
 
@@ -162,7 +126,7 @@ TEST(Label, RendersItsTextureAgainOnlyWhenWhatItShowsChanges) {
         {"language", [](LabelScreen& s) { s.label_->setLanguage("ja"); }, true},
         {"display scale",
          [](LabelScreen& s) {
-             s.software_->setDesignSize({240, 400});
+             dynamic_cast<SoftwareRenderer&>(s.engine_->renderer()).setDesignSize({240, 400});
          },
          true},
     };
@@ -179,22 +143,19 @@ TEST(Label, RendersItsTextureAgainOnlyWhenWhatItShowsChanges) {
     }
 }
 
-// A block's number counting down: a new text whose picture has the old one's size goes into
-// the label's texture; either way each frame shows exactly what a label made with that text
-// shows.
+// A block's number counting down, and other texts in turn, some seen before (their pictures
+// come from the rasteriser's kept ones): each frame shows exactly what a label made with that
+// text shows.
 TEST(Label, ANewTextShowsAsALabelMadeWithIt) {
-    const std::vector<std::string> texts = {"37", "36", "35", "9", "8", "10", "", "7", "7 7", "44"};
+    const std::vector<std::string> texts = {"37", "36", "35", "9", "8", "10", "", "7", "7 7", "36"};
     std::vector<Image> shown;
     {
         LabelScreen changing(540, 900, "38", 24);
         changing.frame();
-        const int before = changing.renderer_->made;
         for (const std::string& text : texts) {
             changing.label_->setString(text);
             shown.push_back(changing.frame());
         }
-        EXPECT_GT(changing.renderer_->updated, 0) << "digits of one width share a picture size";
-        EXPECT_LT(changing.renderer_->made - before, static_cast<int>(texts.size()));
     }
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]);

@@ -212,29 +212,3 @@ TEST(SoftwareRenderer, ASpriteTurnedClockwiseDrawsWhereItPoints) {
     auto [ox, oy] = pixelOf({229.9f, 325 + 6});
     EXPECT_TRUE(near(at(img, ox, oy), {0, 0, 0, 255}, 0));
 }
-
-TEST(SoftwareRenderer, ATextureUpdatedInPlaceDrawsAsOneMadeFromItsNewPicture) {
-    Image other = quadrants();
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            uint8_t* p = other.pixel(x, y);
-            std::swap(p[0], p[2]);
-            p[3] = static_cast<uint8_t>(60 * x + 10 * y);
-        }
-    auto frame = [](SoftwareRenderer& r, const Texture* t) {
-        r.beginFrame({0, 0, 40, 255});
-        r.drawQuad(t, box(10, 10, 200, 150), {0, 0, 4, 4}, {255, 255, 255, 255});
-        r.drawQuad(t, box(220, 300, 60, 240), {1, 1, 2, 3}, {90, 255, 200, 180});
-        r.endFrame();
-        return r.readPixels();
-    };
-    SoftwareRenderer fresh(240, 400), r(240, 400);
-    const Image want = frame(fresh, fresh.createTexture(other).get());
-    auto t = r.createTexture(quadrants());
-    ASSERT_FALSE(frame(r, t.get()).rgba == want.rgba);
-    ASSERT_TRUE(r.updateTexture(*t, other));
-    EXPECT_TRUE(frame(r, t.get()).rgba == want.rgba);
-    EXPECT_FALSE(r.updateTexture(*t, Image(4, 5)));
-    EXPECT_FALSE(r.updateTexture(*t, Image()));
-    EXPECT_TRUE(frame(r, t.get()).rgba == want.rgba) << "a refused picture changes nothing";
-}
