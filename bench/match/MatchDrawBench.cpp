@@ -37,6 +37,7 @@
 #include <pango/pangocairo.h>
 
 #include "bench/match/MatchVolley.h"
+#include "bench/render/RawPicture.h"
 #include "engine/platform/headless/SoftwareRenderer.h"
 #include "engine/platform/sdl/AlphaBleed.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -307,15 +308,7 @@ class RawText {
         pango_cairo_show_layout(cr, layout_);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        if (image.width != w || image.height != h) image = Image(w, h);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = data[y * stride + x];
-            }
+        widenCoverage(surface, image, w, h);
         cairo_surface_destroy(surface);
     }
 

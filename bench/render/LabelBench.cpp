@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/render/RawPicture.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/director/Engine.h"
@@ -87,15 +88,7 @@ struct RawText {
         g_object_unref(l);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        if (image.width != w || image.height != h) image = Image(w, h);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = data[y * stride + x];
-            }
+        widenCoverage(surface, image, w, h);
         cairo_surface_destroy(surface);
     }
 };
