@@ -23,6 +23,11 @@ constexpr Vec2 kDefaultGravity{0, -9.8f * kPointsPerMetre};
 constexpr unsigned kAllChanges = NativeBody::kTransform | NativeBody::kType | NativeBody::kFilter |
                                  NativeBody::kMotion | NativeBody::kRotation;
 
+// A circle anchored at its centre: turning its node changes nothing of its body.
+bool turnsInPlace(const NativeBody& n) {
+    return n.pose.turnsUnseen() && n.pose.anchorToCentre == b2Vec2_zero;
+}
+
 b2AABB boundsOf(const b2Fixture& fixture) {
     b2AABB box;
     fixture.GetShape()->ComputeAABB(&box, fixture.GetBody()->GetTransform(), 0);
@@ -114,8 +119,7 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
     }
     // A circle turned about its own centre changes nothing in the world (see below), and the
     // game turns every ball in flight every frame: its pose is not even worked out again.
-    const bool turnedInPlace = !(changes & NativeBody::kTransform) && n.pose.turnsUnseen() &&
-                               n.pose.anchorToCentre == b2Vec2_zero;
+    const bool turnedInPlace = !(changes & NativeBody::kTransform) && turnsInPlace(n);
     if ((changes & (NativeBody::kTransform | NativeBody::kRotation)) && !turnedInPlace) {
         BodyPose pose = BodyPose::of(owner);
         if (!(changes & NativeBody::kTransform)) {
@@ -319,7 +323,7 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
         // the order their changes came (a move's place among moves decides the order in
         // which Box2D pairs them).
         if (changes == NativeBody::kRotation && n->body && n->dynamic && !n->parked &&
-            n->pose.turnsUnseen() && n->pose.anchorToCentre == b2Vec2_zero)
+            turnsInPlace(*n))
             return;
         if (noticed && !w.changed.empty() && w.changed.back()->noticedAt > n->noticedAt) {
             auto at = std::partition_point(
