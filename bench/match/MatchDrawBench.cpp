@@ -37,6 +37,7 @@
 #include <pango/pangocairo.h>
 
 #include "bench/match/MatchVolley.h"
+#include "bench/render/ForwardingRenderer.h"
 #include "bench/render/RawPicture.h"
 #include "engine/platform/headless/SoftwareRenderer.h"
 #include "engine/platform/sdl/AlphaBleed.h"
@@ -78,14 +79,8 @@ class RecordingText : public TextRasteriser {
 // Passes everything on; while recording, keeps each frame's quads and every picture put into
 // a texture, with the text it was drawn from. Every texture made is kept alive, so that no
 // two share an address.
-class RecordingRenderer : public Renderer {
+class RecordingRenderer : public ForwardingRenderer {
   public:
-    struct Quad {
-        const Texture* texture;
-        std::array<Vec2, 4> corners;
-        Rect uv;
-        Color4B color;
-    };
     struct Upload {
         const Texture* texture;
         Image image;
@@ -96,10 +91,10 @@ class RecordingRenderer : public Renderer {
         std::vector<Upload> uploads;
     };
     RecordingRenderer(std::unique_ptr<Renderer> inner, RecordingText* text)
-        : inner_(std::move(inner)), text_(text) {}
+        : ForwardingRenderer(std::move(inner)), text_(text) {}
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         const auto start = std::chrono::steady_clock::now();
-        auto t = inner_->createTexture(image);
+        auto t = ForwardingRenderer::createTexture(image);
         uploading += std::chrono::steady_clock::now() - start;
         ++uploads;
         if (recording && t) {
@@ -110,19 +105,13 @@ class RecordingRenderer : public Renderer {
     }
     void beginFrame(Color4B c) override {
         if (recording) frames.emplace_back();
-        inner_->beginFrame(c);
+        ForwardingRenderer::beginFrame(c);
     }
     void drawQuad(const Texture* t, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override {
         if (recording) frames.back().quads.push_back({t, corners, uv, color});
-        inner_->drawQuad(t, corners, uv, color);
+        ForwardingRenderer::drawQuad(t, corners, uv, color);
     }
-    void endFrame() override { inner_->endFrame(); }
-    std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override {
-        return inner_->renderToTexture(draw);
-    }
-    Vec2 displayScale() const override { return inner_->displayScale(); }
-    Image readPixels() override { return inner_->readPixels(); }
 
     bool recording = false;
     std::chrono::steady_clock::duration uploading{};
@@ -138,7 +127,6 @@ class RecordingRenderer : public Renderer {
         std::swap(text, text_->last);
         if (!frames.empty()) frames.back().uploads.push_back({&t, image, std::move(text)});
     }
-    std::unique_ptr<Renderer> inner_;
     RecordingText* text_;
 };
 

@@ -215,32 +215,16 @@ void BM_MatchFrameRawTurning(benchmark::State& state) {
     rawFrames(state, true);
 }
 
-// QZ_PROFILE_FRAMES=N measures exactly N frames, so that a profiler's counts for the engine
-// and the raw twin cover the same frames of the same volleys.
-void fixedFrames(benchmark::internal::Benchmark* b) {
+// The ball counts measured. QZ_PROFILE_FRAMES=N measures exactly N frames of each, so that a
+// profiler's counts for the engine and the raw twin cover the same frames of the same volleys.
+void ballCounts(benchmark::internal::Benchmark* b) {
     if (const char* n = std::getenv("QZ_PROFILE_FRAMES")) b->Iterations(std::atoi(n));
+    for (int balls : {1, 50, 200, 1000}) b->Arg(balls);
+    b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(BM_MatchFrame)
-    ->Apply(fixedFrames)
-    ->Arg(1)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MatchFrameRaw)
-    ->Apply(fixedFrames)
-    ->Arg(1)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MatchFrameRawTurning)
-    ->Apply(fixedFrames)
-    ->Arg(1)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Apply(ballCounts);
+BENCHMARK(BM_MatchFrameRaw)->Apply(ballCounts);
+BENCHMARK(BM_MatchFrameRawTurning)->Apply(ballCounts);
 
 }  // namespace

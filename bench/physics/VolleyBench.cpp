@@ -106,45 +106,17 @@ void BM_VolleyEndRaw(benchmark::State& state) {
     volleyEnd<bench_field::RawField>(state);
 }
 
+// Each volley is measured at 50, 200 and 1000 balls, in the time the bench itself takes.
+void volleySizes(benchmark::internal::Benchmark* b) {
+    for (int balls : {50, 200, 1000}) b->Arg(balls);
+    b->UseManualTime();
+}
+
 }  // namespace
 
-BENCHMARK(BM_VolleyStart)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolleyStartRaw)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolleyLeave)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolleyLeaveRaw)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolleyEnd)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(200)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VolleyEndRaw)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Iterations(200)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VolleyStart)->Apply(volleySizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyStartRaw)->Apply(volleySizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyLeave)->Apply(volleySizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyLeaveRaw)->Apply(volleySizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolleyEnd)->Apply(volleySizes)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VolleyEndRaw)->Apply(volleySizes)->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/render/ForwardingRenderer.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
@@ -33,39 +34,23 @@ constexpr int kBalls = 1000;
 
 // Passes everything on, and keeps what it was given: each texture's picture and, while
 // recording, each quad.
-class RecordingRenderer : public Renderer {
+class RecordingRenderer : public ForwardingRenderer {
   public:
-    struct Quad {
-        const Texture* texture;
-        std::array<Vec2, 4> corners;
-        Rect uv;
-        Color4B color;
-    };
-    explicit RecordingRenderer(std::unique_ptr<Renderer> inner) : inner_(std::move(inner)) {}
+    using ForwardingRenderer::ForwardingRenderer;
     std::shared_ptr<Texture> createTexture(const Image& image) override {
-        auto t = inner_->createTexture(image);
+        auto t = ForwardingRenderer::createTexture(image);
         images[t.get()] = image;
         return t;
     }
-    void beginFrame(Color4B c) override { inner_->beginFrame(c); }
     void drawQuad(const Texture* t, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override {
         if (recording) quads.push_back({t, corners, uv, color});
-        inner_->drawQuad(t, corners, uv, color);
+        ForwardingRenderer::drawQuad(t, corners, uv, color);
     }
-    void endFrame() override { inner_->endFrame(); }
-    std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override {
-        return inner_->renderToTexture(draw);
-    }
-    Vec2 displayScale() const override { return inner_->displayScale(); }
-    Image readPixels() override { return inner_->readPixels(); }
 
     std::map<const Texture*, Image> images;
     std::vector<Quad> quads;
     bool recording = false;
-
-  private:
-    std::unique_ptr<Renderer> inner_;
 };
 
 enum class Target { SdlSoftware, SdlWindow, Headless };
