@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/platform/sdl/AlphaBleed.h"
@@ -23,6 +24,8 @@ class SdlTexture final : public Texture {
     int width() const override { return w_; }
     int height() const override { return h_; }
     SDL_Texture* handle() const { return texture_; }
+    // The pixels, when the engine's rasteriser draws the quads.
+    PackedPicture picture;
 
   private:
     std::shared_ptr<SDL_Renderer> owner_;  // keeps the renderer alive as long as the texture
@@ -38,16 +41,22 @@ const SdlTexture* sdlTexture(const Texture* t) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size design)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size design, SoftwareQuads software)
     : renderer_(renderer, SDL_DestroyRenderer), design_(design) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    own_ = software == SoftwareQuads::Own && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           std::string_view(info.name) == "software";
     updateOutputSize();
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (screen_) SDL_DestroyTexture(screen_);
+}
 
 bool SdlRenderer::Batch::operator==(const Batch& o) const {
-    if (texture != o.texture || indices != o.indices || vertices.size() != o.vertices.size())
+    if (source != o.source || texture != o.texture || indices != o.indices ||
+        vertices.size() != o.vertices.size())
         return false;
     for (size_t i = 0; i < vertices.size(); ++i) {
         const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
@@ -76,6 +85,13 @@ void SdlRenderer::setDesignSize(Size design) {
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
+    if (own_) {
+        // Sampled premultiplied, so without the bleeding SDL's straight colour needs.
+        mustSend_ = true;
+        auto t = std::make_shared<SdlTexture>(renderer_, nullptr, image.width, image.height);
+        t->picture = PackedPicture::of(image);
+        return t;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
                                        SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!t) {
@@ -111,13 +127,14 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     if (color.a == 0 || design_.width <= 0 || design_.height <= 0) return;
     const SdlTexture* tex = sdlTexture(texture);
     SDL_Texture* handle = tex ? tex->handle() : nullptr;
-    if (tex && !handle) return;
-    if (frame_.batches.empty() || frame_.batches.back().texture != handle) {
+    if (tex && !(own_ ? !tex->picture.pixels.empty() : handle != nullptr)) return;
+    if (frame_.batches.empty() || frame_.batches.back().source != tex) {
         if (spare_.empty()) {
-            frame_.batches.push_back({handle, {}, {}});
+            frame_.batches.push_back({tex, handle, {}, {}});
         } else {
             frame_.batches.push_back(std::move(spare_.back()));
             spare_.pop_back();
+            frame_.batches.back().source = tex;
             frame_.batches.back().texture = handle;
         }
     }
@@ -137,10 +154,14 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     const SDL_FPoint texCorners[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const int base = static_cast<int>(batch.vertices.size());
+    // The engine's rasteriser maps points as the headless renderer does, so that both
+    // cover the same pixels.
+    const float kx = w / design_.width, ky = h / design_.height;
     for (int i = 0; i < 4; ++i) {
         SDL_Vertex v;
-        v.position = {corners[i].x * w / design_.width,
-                      (design_.height - corners[i].y) * h / design_.height};
+        v.position = own_ ? SDL_FPoint{corners[i].x * kx, (design_.height - corners[i].y) * ky}
+                          : SDL_FPoint{corners[i].x * w / design_.width,
+                                       (design_.height - corners[i].y) * h / design_.height};
         v.color = c;
         v.tex_coord = texCorners[i];
         batch.vertices.push_back(v);
@@ -151,7 +172,62 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     for (int i : {0, 1, 3, 1, 2, 3}) batch.indices.push_back(base + i);
 }
 
+void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into) {
+    if (!workers_) workers_ = std::make_unique<RowWorkers>();
+    // Bands of rows, few enough that walking every quad for each costs little.
+    constexpr int kBandRows = 32;
+    const int h = into.height(), bands = (h + kBandRows - 1) / kBandRows;
+    workers_->run(bands, [&](int band) {
+        const PixelRows rows{band * kBandRows, std::min(h, (band + 1) * kBandRows) - 1};
+        into.clear(frame.clear, rows);
+        for (const Batch& b : frame.batches) drawBatch(b, into, rows);
+    });
+}
+
+void SdlRenderer::drawBatch(const Batch& b, QuadRasteriser& into, PixelRows rows) {
+    {
+        const auto* tex = static_cast<const SdlTexture*>(b.source);
+        const PackedPicture* picture = tex ? &tex->picture : nullptr;
+        const float tw = tex ? static_cast<float>(tex->width()) : 0;
+        const float th = tex ? static_cast<float>(tex->height()) : 0;
+        for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
+            const SDL_Vertex* v = &b.vertices[i];
+            const std::array<Vec2, 4> corners = {Vec2{v[0].position.x, v[0].position.y},
+                                                 {v[1].position.x, v[1].position.y},
+                                                 {v[2].position.x, v[2].position.y},
+                                                 {v[3].position.x, v[3].position.y}};
+            // The top-left corner holds (u0, v0), the bottom-right (u1, v1).
+            const Rect uv(v[3].tex_coord.x * tw, v[3].tex_coord.y * th,
+                          (v[1].tex_coord.x - v[3].tex_coord.x) * tw,
+                          (v[1].tex_coord.y - v[3].tex_coord.y) * th);
+            into.drawQuad(picture, corners, uv,
+                          {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}, rows);
+        }
+    }
+}
+
 void SdlRenderer::send(const Frame& frame) {
+    if (own_) {
+        if (raster_.width() != width_ || raster_.height() != height_)
+            raster_.resize(width_, height_);
+        rasterise(frame, raster_);
+        if (!screen_ || screenW_ != width_ || screenH_ != height_) {
+            if (screen_) SDL_DestroyTexture(screen_);
+            screen_ = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, width_, height_);
+            screenW_ = width_, screenH_ = height_;
+            if (!screen_) {
+                std::fprintf(stderr, "renderer: cannot make the frame's picture: %s\n",
+                             SDL_GetError());
+                return;
+            }
+            SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+        }
+        SDL_UpdateTexture(screen_, nullptr, raster_.pixels().data(), width_ * 4);
+        SDL_RenderCopy(renderer_.get(), screen_, nullptr, nullptr);
+        drawCalls_ = 1;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_.get(), frame.clear.r, frame.clear.g, frame.clear.b,
                            frame.clear.a);
     SDL_RenderClear(renderer_.get());
@@ -174,6 +250,19 @@ void SdlRenderer::endFrame() {
 
 std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()>& draw) {
     const int w = width_, h = height_;
+    if (own_) {
+        Frame outer = std::move(frame_);
+        frame_ = Frame{{0, 0, 0, 0}, {}};
+        draw();
+        QuadRasteriser aside;
+        aside.resize(w, h);
+        rasterise(frame_, aside);
+        frame_ = std::move(outer);
+        mustSend_ = true;
+        auto t = std::make_shared<SdlTexture>(renderer_, nullptr, w, h);
+        t->picture = {w, h, std::move(aside.pixels())};
+        return t;
+    }
     SDL_Texture* target =
         SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target || SDL_SetRenderTarget(renderer_.get(), target) != 0) {
@@ -209,6 +298,19 @@ Image SdlRenderer::readPixels() {
         sent_ = true;
     }
     Image image(width_, height_);
+    if (own_) {
+        // The window is opaque; its frame is drawn over an opaque clear.
+        const uint32_t* s = raster_.pixels().data();
+        for (size_t i = 0, n = std::min(raster_.pixels().size(), image.rgba.size() / 4); i < n;
+             ++i) {
+            uint8_t* d = &image.rgba[i * 4];
+            d[0] = static_cast<uint8_t>(s[i] >> 16);
+            d[1] = static_cast<uint8_t>(s[i] >> 8);
+            d[2] = static_cast<uint8_t>(s[i]);
+            d[3] = 255;
+        }
+        return image;
+    }
     if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
                              width_ * 4) != 0) {
         std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include "engine/core/Renderer.h"
+#include "engine/platform/sdl/QuadRasteriser.h"
+#include "engine/platform/sdl/RowWorkers.h"
 
 namespace engine {
 
@@ -17,10 +19,17 @@ namespace engine {
 // before (the same quads of the same textures, nothing new uploaded, the window not
 // exposed or resized), it is not sent again and there is nothing to present: a still screen
 // costs next to nothing.
+//
+// On SDL's software renderer (no graphics driver) the frame is drawn by the engine's own
+// QuadRasteriser and handed to SDL as one picture: SDL draws each turned quad as two
+// textured triangles, and a match's thousand spinning balls took it three times a frame's
+// time. SoftwareQuads::Sdl keeps SDL's own drawing there.
 class SdlRenderer : public Renderer {
   public:
+    enum class SoftwareQuads { Own, Sdl };
     // Takes the renderer; it is destroyed when this and every texture made by it are gone.
-    explicit SdlRenderer(SDL_Renderer* renderer, Size design = {480, 800});
+    explicit SdlRenderer(SDL_Renderer* renderer, Size design = {480, 800},
+                         SoftwareQuads software = SoftwareQuads::Own);
     ~SdlRenderer() override;
 
     std::shared_ptr<Texture> createTexture(const Image& image) override;
@@ -40,11 +49,15 @@ class SdlRenderer : public Renderer {
     void invalidate() { mustSend_ = true; }
     // Whether the last frame was sent to SDL, and so needs presenting.
     bool frameSent() const { return sent_; }
-    // SDL_RenderGeometry calls of the last frame sent (benchmarks, tests).
+    // SDL_RenderGeometry calls of the last frame sent (benchmarks, tests); one picture's
+    // copy when the engine draws the quads.
     int drawCallsThisFrame() const { return drawCalls_; }
+    // Whether the engine's rasteriser draws the quads instead of SDL.
+    bool drawsOwnQuads() const { return own_; }
 
   private:
     struct Batch {
+        const Texture* source;  // what the quads show, null for colour alone
         SDL_Texture* texture;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
@@ -56,6 +69,8 @@ class SdlRenderer : public Renderer {
         bool operator==(const Frame& o) const { return clear == o.clear && batches == o.batches; }
     };
     void send(const Frame& frame);
+    void rasterise(const Frame& frame, QuadRasteriser& into);
+    static void drawBatch(const Batch& b, QuadRasteriser& into, PixelRows rows);
 
     std::shared_ptr<SDL_Renderer> renderer_;
     Size design_;
@@ -65,6 +80,11 @@ class SdlRenderer : public Renderer {
     // Batches of frames gone by, emptied, kept with their room: a match frame's thousands of
     // vertices would otherwise be grown afresh in every frame.
     std::vector<Batch> spare_;
+    bool own_ = false;
+    QuadRasteriser raster_;  // the frame, when the engine draws it
+    std::unique_ptr<RowWorkers> workers_;
+    SDL_Texture* screen_ = nullptr;  // and the picture that hands it to SDL
+    int screenW_ = 0, screenH_ = 0;
     bool mustSend_ = true;
     bool sent_ = false;
     int drawCalls_ = 0;

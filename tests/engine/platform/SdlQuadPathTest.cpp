@@ -191,7 +191,8 @@ TwoWays drawBothWays(int w, int h) {
     SurfacePtr a(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     TwoWays out;
     {
-        SdlRenderer renderer(SDL_CreateSoftwareRenderer(a.get()));
+        SdlRenderer renderer(SDL_CreateSoftwareRenderer(a.get()), {480, 800},
+                             SdlRenderer::SoftwareQuads::Sdl);
         std::vector<std::shared_ptr<engine::Texture>> textures;
         for (const Image& img : images) textures.push_back(renderer.createTexture(img));
         renderer.beginFrame({0, 0, 0, 255});
@@ -292,6 +293,46 @@ TEST(SdlQuadPath, AFrameDrawnAsCopiesLooksAsItDidAsTrianglesOrBetter) {
         EXPECT_LT(after.far, 0.03);
         EXPECT_LE(after.mean, before.mean);
         EXPECT_LE(after.far, before.far);
+    }
+}
+
+// Where SDL's software renderer is the window's, the engine draws the quads itself: the
+// exact frame's pixels, each within a few levels, at every size.
+TEST(SdlQuadPath, TheEnginesOwnQuadsDrawTheExactFrameWithinAFewLevels) {
+    for (auto [w, h] : {std::pair{480, 800}, std::pair{540, 900}, std::pair{1080, 1800}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        Image drawn;
+        {
+            SdlRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()));
+            ASSERT_TRUE(renderer.drawsOwnQuads());
+            std::vector<std::shared_ptr<engine::Texture>> textures;
+            for (const Image& img : frameTextures())
+                textures.push_back(renderer.createTexture(img));
+            renderer.beginFrame({0, 0, 0, 255});
+            for (const Quad& q : matchLikeFrame())
+                renderer.drawQuad(q.texture < 0 ? nullptr : textures[q.texture].get(), q.corners,
+                                  q.uv, q.color);
+            renderer.endFrame();
+            drawn = renderer.readPixels();
+        }
+        // And what reached SDL's surface is that frame.
+        Image shown(w, h);
+        SDL_LockSurface(surface.get());
+        for (int y = 0; y < h; ++y)
+            std::copy_n(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, w * 4,
+                        shown.pixel(0, y));
+        SDL_UnlockSurface(surface.get());
+
+        const Image exact = bilinearFrame(w, h);
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    worst = std::max(worst, std::abs(drawn.pixel(x, y)[c] - exact.pixel(x, y)[c]));
+                    ASSERT_EQ(shown.pixel(x, y)[c], drawn.pixel(x, y)[c]) << x << "," << y;
+                }
+        EXPECT_LE(worst, 3);
     }
 }
 

@@ -16,16 +16,19 @@ using engine::SdlRenderer;
 using engine::Vec2;
 
 // SDL's software renderer over a memory surface: the same renderer code as in a window,
-// without a display.
-class SdlRendererTest : public testing::Test {
+// without a display; each case runs with the engine drawing the quads and with SDL drawing
+// them, as it does on every other renderer.
+class SdlRendererTest : public testing::TestWithParam<SdlRenderer::SoftwareQuads> {
   protected:
+    bool own() const { return GetParam() == SdlRenderer::SoftwareQuads::Own; }
     void make(int w, int h) {
         renderer_.reset();  // before the surface it draws on
         surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(surface_) << SDL_GetError();
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_.get());
         ASSERT_TRUE(r) << SDL_GetError();
-        renderer_ = std::make_unique<SdlRenderer>(r);
+        renderer_ = std::make_unique<SdlRenderer>(r, engine::Size{480, 800}, GetParam());
+        ASSERT_EQ(renderer_->drawsOwnQuads(), own());
     }
     void TearDown() override { renderer_.reset(); }
 
@@ -55,7 +58,7 @@ class SdlRendererTest : public testing::Test {
 
 using Rgb = std::array<int, 3>;
 
-TEST_F(SdlRendererTest, TheDesignAreaFillsAnyShapeOfOutputExactly) {
+TEST_P(SdlRendererTest, TheDesignAreaFillsAnyShapeOfOutputExactly) {
     for (auto [w, h] : {std::pair{540, 1170}, std::pair{480, 800}, std::pair{1000, 400}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         make(w, h);
@@ -75,7 +78,7 @@ TEST_F(SdlRendererTest, TheDesignAreaFillsAnyShapeOfOutputExactly) {
     }
 }
 
-TEST_F(SdlRendererTest, OriginIsBottomLeftAndAxesStretchSeparately) {
+TEST_P(SdlRendererTest, OriginIsBottomLeftAndAxesStretchSeparately) {
     make(960, 400);  // x doubled, y halved
     // A 100 x 100 point square at (0, 0): 200 x 50 pixels at the bottom left.
     draw([&] { renderer_->drawQuad(nullptr, box(0, 0, 100, 100), {}, {0, 255, 0, 255}); });
@@ -86,7 +89,7 @@ TEST_F(SdlRendererTest, OriginIsBottomLeftAndAxesStretchSeparately) {
     EXPECT_EQ(at(5, 5), (Rgb{0, 0, 255}));
 }
 
-TEST_F(SdlRendererTest, TexturesAreTintedTranslucentSampledByRectangleAndRotated) {
+TEST_P(SdlRendererTest, TexturesAreTintedTranslucentSampledByRectangleAndRotated) {
     make(480, 800);
     Image atlas(2, 1);  // a red texel and a white one
     const uint8_t texels[] = {255, 0, 0, 255, 255, 255, 255, 255};
@@ -119,7 +122,7 @@ TEST_F(SdlRendererTest, TexturesAreTintedTranslucentSampledByRectangleAndRotated
     EXPECT_EQ(at(240, 440), (Rgb{0, 0, 255})) << "where the unturned square's corner was";
 }
 
-TEST_F(SdlRendererTest, QuadsSharingATextureGoOutInOneCall) {
+TEST_P(SdlRendererTest, QuadsSharingATextureGoOutInOneCall) {
     make(480, 800);
     auto a = renderer_->createTexture(Image(4, 4));
     auto b = renderer_->createTexture(Image(4, 4));
@@ -128,6 +131,7 @@ TEST_F(SdlRendererTest, QuadsSharingATextureGoOutInOneCall) {
             renderer_->drawQuad(a.get(), box(i, 0, 10, 10), Rect(0, 0, 4, 4), {});
     });
     EXPECT_EQ(renderer_->drawCallsThisFrame(), 1);
+    if (own()) GTEST_SKIP() << "the engine hands SDL one picture";
     draw([&] {
         for (int i = 0; i < 10; ++i)
             renderer_->drawQuad(i % 2 ? a.get() : b.get(), box(i, 0, 10, 10), Rect(0, 0, 4, 4), {});
@@ -137,7 +141,7 @@ TEST_F(SdlRendererTest, QuadsSharingATextureGoOutInOneCall) {
     EXPECT_EQ(renderer_->drawCallsThisFrame(), 11) << "draw order is kept across textures";
 }
 
-TEST_F(SdlRendererTest, RenderToTextureCapturesTheDesignAreaToDrawAgain) {
+TEST_P(SdlRendererTest, RenderToTextureCapturesTheDesignAreaToDrawAgain) {
     make(540, 1170);
     std::shared_ptr<engine::Texture> snapshot;
     draw([&] {
@@ -159,7 +163,7 @@ TEST_F(SdlRendererTest, RenderToTextureCapturesTheDesignAreaToDrawAgain) {
     EXPECT_EQ(at(530, 1160), (Rgb{0, 255, 0}));
 }
 
-TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotSentAgainUnlessSomethingChanged) {
+TEST_P(SdlRendererTest, AFrameLikeTheLastIsNotSentAgainUnlessSomethingChanged) {
     make(480, 800);
     auto still = [&](Color4B c) {
         draw([&] { renderer_->drawQuad(nullptr, box(0, 0, 480, 800), {}, c); });
@@ -188,7 +192,7 @@ TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotSentAgainUnlessSomethingChanged) {
 
 // Frames of different sizes and numbers of batches in turn, each gathered in the room the
 // frames before it left: every one shows exactly what a fresh renderer shows for it alone.
-TEST_F(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
+TEST_P(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
     Image white(4, 4);
     std::fill(white.rgba.begin(), white.rgba.end(), uint8_t{255});
     auto drawFrame = [&](SdlRenderer& r, const engine::Texture* a, const engine::Texture* b,
@@ -215,7 +219,8 @@ TEST_F(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
         std::unique_ptr<SDL_Surface, SurfaceFree> surface(
             SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(surface);
-        auto fresh = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface.get()));
+        auto fresh = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface.get()),
+                                                   engine::Size{480, 800}, GetParam());
         auto fa = fresh->createTexture(white);
         auto fb = fresh->createTexture(white);
         const Image alone = drawFrame(*fresh, fa.get(), fb.get(), n);
@@ -225,5 +230,12 @@ TEST_F(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
         fresh.reset();  // before its surface
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(QuadPaths, SdlRendererTest,
+                         testing::Values(SdlRenderer::SoftwareQuads::Own,
+                                         SdlRenderer::SoftwareQuads::Sdl),
+                         [](const auto& info) {
+                             return info.param == SdlRenderer::SoftwareQuads::Own ? "Own" : "Sdl";
+                         });
 
 }  // namespace

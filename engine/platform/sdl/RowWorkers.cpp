@@ -1,0 +1,65 @@
+#include "engine/platform/sdl/RowWorkers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+
+RowWorkers::RowWorkers(int threads) {
+    // A setting for machines shared with other work, and for measuring.
+    if (const char* n = std::getenv("QZ_DRAW_THREADS")) threads = std::atoi(n);
+    if (threads <= 0)
+        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    for (int t = 1; t < threads; ++t) helpers_.emplace_back([this] { serve(); });
+}
+
+RowWorkers::~RowWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+}
+
+void RowWorkers::take() {
+    for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < pieces_;
+         i = next_.fetch_add(1, std::memory_order_relaxed))
+        (*work_)(i);
+}
+
+void RowWorkers::run(int pieces, const std::function<void(int piece)>& work) {
+    if (helpers_.empty() || pieces <= 1) {
+        for (int i = 0; i < pieces; ++i) work(i);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        work_ = &work;
+        pieces_ = pieces;
+        next_.store(0, std::memory_order_relaxed);
+        busy_ = static_cast<int>(helpers_.size());
+        ++round_;
+    }
+    start_.notify_all();
+    take();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0; });
+    work_ = nullptr;
+}
+
+void RowWorkers::serve() {
+    uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        start_.wait(lock, [&] { return stopping_ || round_ != seen; });
+        if (stopping_) return;
+        seen = round_;
+        lock.unlock();
+        take();
+        lock.lock();
+        if (--busy_ == 0) done_.notify_one();
+    }
+}
+
+}  // namespace engine
