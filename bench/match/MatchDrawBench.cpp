@@ -41,6 +41,7 @@
 #include "bench/render/RawPicture.h"
 #include "engine/platform/headless/SoftwareRenderer.h"
 #include "engine/platform/sdl/AlphaBleed.h"
+#include "engine/platform/sdl/RowWorkers.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/text/PangoTextRasteriser.h"
 
@@ -130,7 +131,9 @@ class RecordingRenderer : public ForwardingRenderer {
     RecordingText* text_;
 };
 
-enum class Target { SdlSoftware, SdlWindow, Headless };
+// SdlSoftwareSdlQuads: SDL's software renderer drawing the quads itself, as the engine let it
+// before it drew them on its own there.
+enum class Target { SdlSoftware, SdlSoftwareSdlQuads, SdlWindow, Headless };
 
 // The window's renderer draws behind the caller's back (Mesa's threads): reading a pixel back
 // before presenting waits for the frame, so that each measured frame holds its own drawing.
@@ -153,6 +156,7 @@ struct DrawnMatch {
     RecordingRenderer* renderer = nullptr;
     RecordingText* recordingText = nullptr;
     TimedText* text = nullptr;
+    bool ownQuads = false;
     std::unique_ptr<MatchVolley> match;
     std::string why;
 
@@ -166,7 +170,7 @@ struct DrawnMatch {
         if (target == Target::Headless) {
             inner = std::make_unique<SoftwareRenderer>(w, h);
         } else {
-            if (target == Target::SdlSoftware) {
+            if (target == Target::SdlSoftware || target == Target::SdlSoftwareSdlQuads) {
                 surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
                 sdl = SDL_CreateSoftwareRenderer(surface.get());
             } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -180,7 +184,12 @@ struct DrawnMatch {
                 why = std::string("no renderer: ") + SDL_GetError();
                 return false;
             }
-            inner = std::make_unique<SdlRenderer>(sdl);
+            auto sdlRenderer = std::make_unique<SdlRenderer>(sdl, Size{480, 800},
+                                                             target == Target::SdlSoftwareSdlQuads
+                                                                 ? SdlRenderer::SoftwareQuads::Sdl
+                                                                 : SdlRenderer::SoftwareQuads::Own);
+            ownQuads = sdlRenderer->drawsOwnQuads();
+            inner = std::move(sdlRenderer);
         }
         auto texts = std::make_unique<RecordingText>(std::make_unique<PangoTextRasteriser>());
         recordingText = texts.get();
@@ -214,7 +223,10 @@ void engineFrames(benchmark::State& state, Target target) {
         return;
     }
     SDL_RendererInfo info;
-    if (m.sdl && SDL_GetRendererInfo(m.sdl, &info) == 0) state.SetLabel(info.name);
+    if (m.sdl && SDL_GetRendererInfo(m.sdl, &info) == 0)
+        state.SetLabel(m.ownQuads ? std::string(info.name) + ", the engine's quads on " +
+                                        std::to_string(RowWorkers().threads()) + " threads"
+                                  : info.name);
     int left = 0;
     std::chrono::steady_clock::duration labels{};
     long rendered = 0;
@@ -580,6 +592,9 @@ void rawFrames(benchmark::State& state, Target target, bool geometry, Labels lab
 void BM_MatchDrawSdlSoftware(benchmark::State& s) {
     engineFrames(s, Target::SdlSoftware);
 }
+void BM_MatchDrawSdlSoftwareSdlQuads(benchmark::State& s) {
+    engineFrames(s, Target::SdlSoftwareSdlQuads);
+}
 void BM_MatchDrawSdlSoftwareRawGeometry(benchmark::State& s) {
     rawFrames(s, Target::SdlSoftware, true, Labels::Kept);
 }
@@ -625,11 +640,13 @@ void fixedFrames(benchmark::internal::Benchmark* b) {
         ->Args({540, 900})   \
         ->Args({1080, 1800}) \
         ->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_MatchDrawSdlSoftware) QZ_SIZES;
-BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometry) QZ_SIZES;
-BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometryEveryText) QZ_SIZES;
-BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometryGivenText) QZ_SIZES;
-BENCHMARK(BM_MatchDrawSdlSoftwareRawCopy) QZ_SIZES;
+// Real time throughout: the engine's software renderer draws on more threads than the caller's.
+BENCHMARK(BM_MatchDrawSdlSoftware) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_MatchDrawSdlSoftwareSdlQuads) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometry) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometryEveryText) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_MatchDrawSdlSoftwareRawGeometryGivenText) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_MatchDrawSdlSoftwareRawCopy) QZ_SIZES->UseRealTime();
 BENCHMARK(BM_MatchDrawSdlWindow) QZ_SIZES->UseRealTime();
 BENCHMARK(BM_MatchDrawSdlWindowRawGeometry) QZ_SIZES->UseRealTime();
 BENCHMARK(BM_MatchDrawSdlWindowRawGeometryEveryText) QZ_SIZES->UseRealTime();

@@ -308,9 +308,10 @@ void BM_DrawHeadless(benchmark::State& s) {
 
 #define QZ_SIZES \
     ->Args({480, 800})->Args({540, 900})->Args({1080, 1800})->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_DrawSdlSoftware) QZ_SIZES;
-BENCHMARK(BM_DrawSdlSoftwareRawGeometry) QZ_SIZES;
-BENCHMARK(BM_DrawSdlSoftwareRawCopy) QZ_SIZES;
+// Real time: the engine's software renderer draws on more threads than the caller's.
+BENCHMARK(BM_DrawSdlSoftware) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_DrawSdlSoftwareRawGeometry) QZ_SIZES->UseRealTime();
+BENCHMARK(BM_DrawSdlSoftwareRawCopy) QZ_SIZES->UseRealTime();
 BENCHMARK(BM_DrawSdlWindow) QZ_SIZES;
 BENCHMARK(BM_DrawSdlWindowRawGeometry) QZ_SIZES;
 BENCHMARK(BM_DrawSdlWindowRawCopy) QZ_SIZES;

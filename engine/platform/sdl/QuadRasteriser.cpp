@@ -44,7 +44,9 @@ uint32_t over(uint64_t src, uint32_t dst) {
 }
 
 // Texel coordinates in 16.16 fixed point: stepping along a row is then an addition.
-int32_t fixed(float texels) { return static_cast<int32_t>(std::lround(texels * 65536.0f)); }
+int32_t fixed(float texels) {
+    return static_cast<int32_t>(std::lround(texels * 65536.0f));
+}
 
 // Where a row's first pixel samples the picture and how far each next pixel moves, with the
 // bounds sampling is clamped to (texel centres, less half a texel).
@@ -112,7 +114,8 @@ void QuadRasteriser::resize(int width, int height) {
 void QuadRasteriser::clear(Color4B colour, PixelRows rows) {
     const size_t first = static_cast<size_t>(std::clamp(rows.first, 0, height_)) * width_;
     const size_t end = static_cast<size_t>(std::clamp(rows.last + 1, 0, height_)) * width_;
-    if (first < end) std::fill(pixels_.begin() + first, pixels_.begin() + end, premultiplied(colour));
+    if (first < end)
+        std::fill(pixels_.begin() + first, pixels_.begin() + end, premultiplied(colour));
 }
 
 void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& p,
@@ -216,18 +219,10 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec
         }
         const float uRow = uAt0 + cy * duy + (xs + 0.5f) * du;
         const float vRow = vAt0 + cy * dvy + (xs + 0.5f) * dv;
-        const Sampler at{picture->pixels.data(),
-                         picture->width,
-                         picture->width - 1,
-                         picture->height - 1,
-                         fixed(uRow - 0.5f),
-                         fixed(vRow - 0.5f),
-                         fixed(du),
-                         fixed(dv),
-                         fixed(minU - 0.5f),
-                         fixed(maxU - 0.5f),
-                         fixed(minV - 0.5f),
-                         fixed(maxV - 0.5f)};
+        const Sampler at{
+            picture->pixels.data(), picture->width,     picture->width - 1, picture->height - 1,
+            fixed(uRow - 0.5f),     fixed(vRow - 0.5f), fixed(du),          fixed(dv),
+            fixed(minU - 0.5f),     fixed(maxU - 0.5f), fixed(minV - 0.5f), fixed(maxV - 0.5f)};
         if (white && tint[3] == 255)
             texturedSpan<Tint::None>(d, n, at, tint);
         else if (white)

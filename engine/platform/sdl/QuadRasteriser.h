@@ -39,8 +39,8 @@ class QuadRasteriser {
     // rectangle `uv` (texels, origin top left), in surface pixels with y down. A null picture
     // fills the quad with `colour`, which otherwise multiplies the picture. Only `rows` are
     // drawn.
-    void drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& corners,
-                  const Rect& uv, Color4B colour, PixelRows rows = {});
+    void drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& corners, const Rect& uv,
+                  Color4B colour, PixelRows rows = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
