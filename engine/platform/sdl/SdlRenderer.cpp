@@ -1,7 +1,9 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string_view>
 #include <typeinfo>
 
@@ -24,9 +26,38 @@ class SdlTexture final : public Texture {
     int width() const override { return w_; }
     int height() const override { return h_; }
     SDL_Texture* handle() const { return texture_; }
-    // The pixels, when the engine's rasteriser draws the quads.
+    // The pixels, when the engine's rasteriser draws the quads, and which of the renderer's
+    // pictures they are (an address may be taken again by another).
     PackedPicture picture;
+    uint64_t serial = 0;
 
+    // What the rasteriser reads for the rectangle `uv`: the whole picture, or for a small
+    // frame of a big atlas the part around it, kept once made. Called between frames only.
+    const PackedPicture* pictureFor(const Rect& uv) const {
+        constexpr int kBig = 512 * 512, kMaxParts = 1024;
+        const int w = picture.width, h = picture.height;
+        if (w * h < kBig) return &picture;
+        // Two texels around the rectangle: whatever bilinear sampling clamps to and reads.
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor(std::min(uv.minX(), uv.maxX()))) - 2);
+        const int x1 =
+            std::min(w - 1, static_cast<int>(std::ceil(std::max(uv.minX(), uv.maxX()))) + 2);
+        const int y0 =
+            std::max(0, static_cast<int>(std::floor(std::min(uv.minY(), uv.maxY()))) - 2);
+        const int y1 =
+            std::min(h - 1, static_cast<int>(std::ceil(std::max(uv.minY(), uv.maxY()))) + 2);
+        if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) * 16 > w * h) return &picture;
+        const std::array<int, 4> key{x0, y0, x1, y1};
+        auto found = parts_.find(key);
+        if (found != parts_.end()) return &found->second;
+        if (parts_.size() >= kMaxParts) return &picture;
+        return &parts_.emplace(key, picture.part(x0, y0, x1, y1)).first->second;
+    }
+
+  private:
+    mutable std::map<std::array<int, 4>, PackedPicture> parts_;
+
+  public:
   private:
     std::shared_ptr<SDL_Renderer> owner_;  // keeps the renderer alive as long as the texture
     SDL_Texture* texture_;
@@ -90,6 +121,7 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
         mustSend_ = true;
         auto t = std::make_shared<SdlTexture>(renderer_, nullptr, image.width, image.height);
         t->picture = PackedPicture::of(image);
+        t->serial = ++serials_;
         return t;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
@@ -172,45 +204,83 @@ void SdlRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4>& co
     for (int i : {0, 1, 3, 1, 2, 3}) batch.indices.push_back(base + i);
 }
 
-void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into) {
-    if (!workers_) workers_ = std::make_unique<RowWorkers>();
-    // Bands of rows, few enough that walking every quad for each costs little.
-    constexpr int kBandRows = 32;
-    const int h = into.height(), bands = (h + kBandRows - 1) / kBandRows;
-    workers_->run(bands, [&](int band) {
-        const PixelRows rows{band * kBandRows, std::min(h, (band + 1) * kBandRows) - 1};
-        into.clear(frame.clear, rows);
-        for (const Batch& b : frame.batches) drawBatch(b, into, rows);
-    });
+bool SdlRenderer::Drawn::operator==(const Drawn& o) const {
+    return picture == o.picture && serial == o.serial && corners == o.corners && uv == o.uv &&
+           colour == o.colour;
 }
 
-void SdlRenderer::drawBatch(const Batch& b, QuadRasteriser& into, PixelRows rows) {
-    {
+void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool underlay) {
+    // The quads as the rasteriser takes them, gathered once for all the bands.
+    drawn_.clear();
+    for (const Batch& b : frame.batches) {
         const auto* tex = static_cast<const SdlTexture*>(b.source);
-        const PackedPicture* picture = tex ? &tex->picture : nullptr;
         const float tw = tex ? static_cast<float>(tex->width()) : 0;
         const float th = tex ? static_cast<float>(tex->height()) : 0;
         for (size_t i = 0; i + 3 < b.vertices.size(); i += 4) {
             const SDL_Vertex* v = &b.vertices[i];
-            const std::array<Vec2, 4> corners = {Vec2{v[0].position.x, v[0].position.y},
-                                                 {v[1].position.x, v[1].position.y},
-                                                 {v[2].position.x, v[2].position.y},
-                                                 {v[3].position.x, v[3].position.y}};
+            Drawn d;
+            d.corners = {Vec2{v[0].position.x, v[0].position.y},
+                         {v[1].position.x, v[1].position.y},
+                         {v[2].position.x, v[2].position.y},
+                         {v[3].position.x, v[3].position.y}};
             // The top-left corner holds (u0, v0), the bottom-right (u1, v1).
-            const Rect uv(v[3].tex_coord.x * tw, v[3].tex_coord.y * th,
-                          (v[1].tex_coord.x - v[3].tex_coord.x) * tw,
-                          (v[1].tex_coord.y - v[3].tex_coord.y) * th);
-            into.drawQuad(picture, corners, uv,
-                          {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a}, rows);
+            d.uv = Rect(v[3].tex_coord.x * tw, v[3].tex_coord.y * th,
+                        (v[1].tex_coord.x - v[3].tex_coord.x) * tw,
+                        (v[1].tex_coord.y - v[3].tex_coord.y) * th);
+            d.colour = {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
+            d.picture = tex ? tex->pictureFor(d.uv) : nullptr;
+            d.serial = tex ? tex->serial : 0;
+            drawn_.push_back(d);
         }
     }
+    if (!workers_) workers_ = std::make_unique<RowWorkers>();
+    // Bands of rows, few enough that walking every quad for each costs little.
+    constexpr int kBandRows = 32;
+    const int h = into.height(), bands = (h + kBandRows - 1) / kBandRows;
+    // The clear and the first quad (a screen's background) make the same pixels as in the
+    // frame before when they are the same: those are copied instead of drawn again.
+    bool reuse = false, keep = false;
+    if (underlay && !drawn_.empty()) {
+        reuse = underlay_.valid && underlay_.clear == frame.clear && underlay_.quad == drawn_[0] &&
+                underlay_.width == into.width() && underlay_.height == into.height();
+        if (!reuse) {
+            underlay_ = {true,         frame.clear,   drawn_[0],
+                         into.width(), into.height(), std::move(underlay_.pixels)};
+            underlay_.pixels.resize(into.pixels().size());
+            keep = true;
+        }
+    }
+    workers_->run(bands, [&](int band) {
+        const PixelRows rows{band * kBandRows, std::min(h, (band + 1) * kBandRows) - 1};
+        const size_t first = static_cast<size_t>(rows.first) * into.width();
+        const size_t end = static_cast<size_t>(rows.last + 1) * into.width();
+        size_t next = 0;
+        if (reuse) {
+            std::copy(underlay_.pixels.begin() + first, underlay_.pixels.begin() + end,
+                      into.pixels().begin() + first);
+            next = 1;
+        } else {
+            into.clear(frame.clear, rows);
+        }
+        if (keep) {
+            const Drawn& d = drawn_[0];
+            into.drawQuad(d.picture, d.corners, d.uv, d.colour, rows);
+            std::copy(into.pixels().begin() + first, into.pixels().begin() + end,
+                      underlay_.pixels.begin() + first);
+            next = 1;
+        }
+        for (size_t i = next; i < drawn_.size(); ++i) {
+            const Drawn& d = drawn_[i];
+            into.drawQuad(d.picture, d.corners, d.uv, d.colour, rows);
+        }
+    });
 }
 
 void SdlRenderer::send(const Frame& frame) {
     if (own_) {
         if (raster_.width() != width_ || raster_.height() != height_)
             raster_.resize(width_, height_);
-        rasterise(frame, raster_);
+        rasterise(frame, raster_, true);
         if (!screen_ || screenW_ != width_ || screenH_ != height_) {
             if (screen_) SDL_DestroyTexture(screen_);
             screen_ = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -256,11 +326,14 @@ std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()
         draw();
         QuadRasteriser aside;
         aside.resize(w, h);
-        rasterise(frame_, aside);
+        rasterise(frame_, aside, false);
         frame_ = std::move(outer);
         mustSend_ = true;
         auto t = std::make_shared<SdlTexture>(renderer_, nullptr, w, h);
-        t->picture = {w, h, std::move(aside.pixels())};
+        t->serial = ++serials_;
+        t->picture.width = t->picture.stride = w;
+        t->picture.height = h;
+        t->picture.pixels = std::move(aside.pixels());
         return t;
     }
     SDL_Texture* target =

@@ -69,8 +69,28 @@ class SdlRenderer : public Renderer {
         bool operator==(const Frame& o) const { return clear == o.clear && batches == o.batches; }
     };
     void send(const Frame& frame);
-    void rasterise(const Frame& frame, QuadRasteriser& into);
-    static void drawBatch(const Batch& b, QuadRasteriser& into, PixelRows rows);
+    // `underlay`: the frame may take its clear and first quad from the frame before.
+    void rasterise(const Frame& frame, QuadRasteriser& into, bool underlay);
+    // A quad as the engine's rasteriser draws it.
+    struct Drawn {
+        const PackedPicture* picture = nullptr;
+        uint64_t serial = 0;  // of the texture the picture is of
+        std::array<Vec2, 4> corners;
+        Rect uv;
+        Color4B colour;
+        bool operator==(const Drawn& o) const;
+    };
+    std::vector<Drawn> drawn_;
+    // The last frame's clear with its first quad drawn, and what they were.
+    struct Underlay {
+        bool valid = false;
+        Color4B clear;
+        Drawn quad;
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+    };
+    Underlay underlay_;
+    uint64_t serials_ = 0;
 
     std::shared_ptr<SDL_Renderer> renderer_;
     Size design_;

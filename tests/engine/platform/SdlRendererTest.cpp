@@ -231,6 +231,71 @@ TEST_P(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
     }
 }
 
+// Frames that begin with the same background as the frame before, and frames that begin
+// with one nearly like it (another clear colour, the same place in memory holding another
+// picture, a moved or faded quad): each shows what a fresh renderer shows for it alone.
+TEST_P(SdlRendererTest, FramesBeginningLikeTheLastShowWhatAFreshRendererShows) {
+    auto picture = [](uint8_t seed) {
+        Image img(32, 32);
+        for (int i = 0; i < 32 * 32; ++i) {
+            img.rgba[i * 4] = static_cast<uint8_t>(i * 7 + seed);
+            img.rgba[i * 4 + 1] = static_cast<uint8_t>(i / 3 + seed * 5);
+            img.rgba[i * 4 + 2] = seed;
+            img.rgba[i * 4 + 3] = static_cast<uint8_t>(128 + i % 128);
+        }
+        return img;
+    };
+    struct Step {
+        const char* what;
+        uint8_t background;  // the picture's seed
+        Color4B clear;
+        float shift;
+        uint8_t alpha;
+        int others;
+    };
+    const Step steps[] = {
+        {"first", 1, {0, 0, 255, 255}, 0, 255, 5},
+        {"the same background, other quads", 1, {0, 0, 255, 255}, 0, 255, 9},
+        {"the same again", 1, {0, 0, 255, 255}, 0, 255, 9},
+        {"another clear colour", 1, {255, 0, 0, 255}, 0, 255, 9},
+        {"another picture where the first was", 2, {255, 0, 0, 255}, 0, 255, 9},
+        {"the background moved", 2, {255, 0, 0, 255}, 0.5f, 255, 9},
+        {"the background faded", 2, {255, 0, 0, 255}, 0.5f, 200, 3},
+        {"the background alone", 2, {255, 0, 0, 255}, 0.5f, 200, 0},
+    };
+    auto drawStep = [&](SdlRenderer& r, const engine::Texture* bg, const Step& st) {
+        r.beginFrame(st.clear);
+        r.drawQuad(bg, box(st.shift, 0, 480, 800), Rect(0, 0, 32, 32), {255, 255, 255, st.alpha});
+        for (int i = 0; i < st.others; ++i)
+            r.drawQuad(nullptr, box(i * 40.f, i * 60.f, 30, 30), {},
+                       {static_cast<uint8_t>(i * 25), 200, 100, 180});
+        r.endFrame();
+        return r.readPixels();
+    };
+    make(240, 400);
+    std::shared_ptr<engine::Texture> bg;
+    uint8_t made = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        if (st.background != made) {
+            bg.reset();  // the new one may well take the old one's place
+            bg = renderer_->createTexture(picture(st.background));
+            made = st.background;
+        }
+        const Image drawn = drawStep(*renderer_, bg.get(), st);
+        std::unique_ptr<SDL_Surface, SurfaceFree> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 240, 400, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface);
+        auto fresh = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface.get()),
+                                                   engine::Size{480, 800}, GetParam());
+        auto freshBg = fresh->createTexture(picture(st.background));
+        const Image alone = drawStep(*fresh, freshBg.get(), st);
+        EXPECT_TRUE(drawn.rgba == alone.rgba);
+        freshBg.reset();
+        fresh.reset();  // before its surface
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(QuadPaths, SdlRendererTest,
                          testing::Values(SdlRenderer::SoftwareQuads::Own,
                                          SdlRenderer::SoftwareQuads::Sdl),
