@@ -93,30 +93,10 @@ void texturedSpan(uint32_t* d, int n, const Sampler& at, const uint32_t (&tint)[
 
 }  // namespace
 
-PackedPicture PackedPicture::part(int x0, int y0, int x1, int y1) const {
-    x0 = std::clamp(x0, originX, originX + stride - 1);
-    x1 = std::clamp(x1, x0, originX + stride - 1);
-    const int rowsHeld = stride > 0 ? static_cast<int>(pixels.size()) / stride : 0;
-    y0 = std::clamp(y0, originY, originY + rowsHeld - 1);
-    y1 = std::clamp(y1, y0, originY + rowsHeld - 1);
-    PackedPicture p;
-    p.width = width;
-    p.height = height;
-    p.originX = x0;
-    p.originY = y0;
-    p.stride = x1 - x0 + 1;
-    p.pixels.resize(static_cast<size_t>(p.stride) * (y1 - y0 + 1));
-    for (int y = y0; y <= y1; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(y - originY) * stride + (x0 - originX)], p.stride,
-                    &p.pixels[static_cast<size_t>(y - y0) * p.stride]);
-    return p;
-}
-
 PackedPicture PackedPicture::of(const Image& straight) {
     PackedPicture p;
     p.width = straight.width;
     p.height = straight.height;
-    p.stride = straight.width;
     p.pixels.resize(static_cast<size_t>(straight.width) * straight.height);
     const uint8_t* s = straight.rgba.data();
     for (uint32_t& d : p.pixels) {
@@ -207,15 +187,15 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec
     Sampler at{};
     if (picture) {
         at.texels = picture->pixels.data();
-        at.width = picture->stride;
-        at.lastX = picture->width - 1 - picture->originX;
-        at.lastY = picture->height - 1 - picture->originY;
+        at.width = picture->width;
+        at.lastX = picture->width - 1;
+        at.lastY = picture->height - 1;
         at.du = fixed(du);
         at.dv = fixed(dv);
-        at.minU = fixed(minU - 0.5f) - (picture->originX << 16);
-        at.maxU = fixed(maxU - 0.5f) - (picture->originX << 16);
-        at.minV = fixed(minV - 0.5f) - (picture->originY << 16);
-        at.maxV = fixed(maxV - 0.5f) - (picture->originY << 16);
+        at.minU = fixed(minU - 0.5f);
+        at.maxU = fixed(maxU - 0.5f);
+        at.minV = fixed(minV - 0.5f);
+        at.maxV = fixed(maxV - 0.5f);
     }
     const uint32_t fill = premultiplied(colour);
     const bool white = colour.r == 255 && colour.g == 255 && colour.b == 255;
@@ -253,10 +233,8 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec
         }
         const float uRow = uAt0 + cy * duy + (xs + 0.5f) * du;
         const float vRow = vAt0 + cy * dvy + (xs + 0.5f) * dv;
-        // A part of a picture holds its texels from (originX, originY) on: the same texel
-        // coordinates, less whole texels, so every sample is the one the whole picture gives.
-        at.u = fixed(uRow - 0.5f) - (picture->originX << 16);
-        at.v = fixed(vRow - 0.5f) - (picture->originY << 16);
+        at.u = fixed(uRow - 0.5f);
+        at.v = fixed(vRow - 0.5f);
         if (white && tint[3] == 255)
             texturedSpan<Tint::None>(d, n, at, tint);
         else if (white)

@@ -10,23 +10,14 @@
 namespace engine {
 
 // A picture as the rasteriser reads it: premultiplied, each pixel packed as 0xAARRGGBB
-// (SDL's ARGB8888, so that a frame goes to the window without a conversion). It may hold a
-// part of the picture only, the texels from (originX, originY) on, `stride` a row: a ball
-// read from a 2048-texel-wide atlas touches a cache line every 8 KB, each of them in the
-// same few cache sets, where its own 64 x 64 texels fit the first-level cache.
+// (SDL's ARGB8888, so that a frame goes to the window without a conversion).
 struct PackedPicture {
-    int width = 0;  // of the whole picture
+    int width = 0;
     int height = 0;
-    int originX = 0;
-    int originY = 0;
-    int stride = 0;
     std::vector<uint32_t> pixels;
 
     static PackedPicture of(const Image& straight);
-    // The texels [x0, x1] x [y0, y1] of the picture, as far as this one holds them.
-    PackedPicture part(int x0, int y0, int x1, int y1) const;
 };
-
 // Rows of a surface, first to last: a frame drawn in bands of rows, each band on a thread of
 // its own, gives every pixel the same as drawn whole.
 struct PixelRows {

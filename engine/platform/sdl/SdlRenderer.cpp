@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string_view>
 #include <typeinfo>
 
@@ -31,33 +30,6 @@ class SdlTexture final : public Texture {
     PackedPicture picture;
     uint64_t serial = 0;
 
-    // What the rasteriser reads for the rectangle `uv`: the whole picture, or for a small
-    // frame of a big atlas the part around it, kept once made. Called between frames only.
-    const PackedPicture* pictureFor(const Rect& uv) const {
-        constexpr int kBig = 512 * 512, kMaxParts = 1024;
-        const int w = picture.width, h = picture.height;
-        if (w * h < kBig) return &picture;
-        // Two texels around the rectangle: whatever bilinear sampling clamps to and reads.
-        const int x0 =
-            std::max(0, static_cast<int>(std::floor(std::min(uv.minX(), uv.maxX()))) - 2);
-        const int x1 =
-            std::min(w - 1, static_cast<int>(std::ceil(std::max(uv.minX(), uv.maxX()))) + 2);
-        const int y0 =
-            std::max(0, static_cast<int>(std::floor(std::min(uv.minY(), uv.maxY()))) - 2);
-        const int y1 =
-            std::min(h - 1, static_cast<int>(std::ceil(std::max(uv.minY(), uv.maxY()))) + 2);
-        if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) * 16 > w * h) return &picture;
-        const std::array<int, 4> key{x0, y0, x1, y1};
-        auto found = parts_.find(key);
-        if (found != parts_.end()) return &found->second;
-        if (parts_.size() >= kMaxParts) return &picture;
-        return &parts_.emplace(key, picture.part(x0, y0, x1, y1)).first->second;
-    }
-
-  private:
-    mutable std::map<std::array<int, 4>, PackedPicture> parts_;
-
-  public:
   private:
     std::shared_ptr<SDL_Renderer> owner_;  // keeps the renderer alive as long as the texture
     SDL_Texture* texture_;
@@ -228,7 +200,7 @@ void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool under
                         (v[1].tex_coord.x - v[3].tex_coord.x) * tw,
                         (v[1].tex_coord.y - v[3].tex_coord.y) * th);
             d.colour = {v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
-            d.picture = tex ? tex->pictureFor(d.uv) : nullptr;
+            d.picture = tex ? &tex->picture : nullptr;
             d.serial = tex ? tex->serial : 0;
             drawn_.push_back(d);
         }
@@ -331,7 +303,7 @@ std::shared_ptr<Texture> SdlRenderer::renderToTexture(const std::function<void()
         mustSend_ = true;
         auto t = std::make_shared<SdlTexture>(renderer_, nullptr, w, h);
         t->serial = ++serials_;
-        t->picture.width = t->picture.stride = w;
+        t->picture.width = w;
         t->picture.height = h;
         t->picture.pixels = std::move(aside.pixels());
         return t;
