@@ -1,5 +1,7 @@
 #include "engine/platform/headless/SoftwareRenderer.h"
 
+#include "engine/core/QuadCoverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -98,89 +100,20 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4
     std::array<Vec2, 4> p;
     for (int i = 0; i < 4; ++i) p[i] = {corners[i].x * kx, (design_.height - corners[i].y) * ky};
 
-    // The quad is the image of its texture rectangle under an affine map (a node transform):
-    // p = bl + s (br - bl) + t (tl - bl), with s across and t up, both 0 to 1.
-    Vec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
-    float det = e1.x * e2.y - e1.y * e2.x;
-    if (std::fabs(det) < 1e-6f) return;
-    float inv = 1.0f / det;
-
-    // Walk the edges with the inside on their left, whatever the winding (a negative scale
-    // flips it).
-    std::array<Vec2, 4> q = p;
-    if (det < 0) std::reverse(q.begin(), q.end());
-    struct Edge {
-        float ax, ay, dx, dy;
-        bool inclusive;  // a pixel centre exactly on the edge belongs to one quad only
-    };
-    std::array<Edge, 4> edges;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 a = q[i], b = q[(i + 1) % 4];
-        float dx = b.x - a.x, dy = b.y - a.y;
-        edges[i] = {a.x, a.y, dx, dy, dy > 0 || (dy == 0 && dx < 0)};
-    }
-
-    float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-    float maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-    float maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(maxY)));
-    if (x0 > x1 || y0 > y1) return;
+    const QuadCoverage cover(p, width_, height_);
+    if (cover.empty()) return;
 
     float ta = color.a / 255.0f;
     float tr = color.r / 255.0f * ta, tg = color.g / 255.0f * ta, tb = color.b / 255.0f * ta;
     float u0 = uv.origin.x, v0 = uv.origin.y, uw = uv.size.width, vh = uv.size.height;
-    float minU = 0, maxU = 0, minV = 0, maxV = 0;
-    if (tex) {
-        // Texel centres inside the rectangle (its middle when it is under a texel wide).
-        minU = std::min(u0, u0 + uw) + 0.5f, maxU = std::max(u0, u0 + uw) - 0.5f;
-        minV = std::min(v0, v0 + vh) + 0.5f, maxV = std::max(v0, v0 + vh) - 0.5f;
-        if (minU > maxU) minU = maxU = u0 + uw / 2;
-        if (minV > maxV) minV = maxV = v0 + vh / 2;
-        // And inside the texture, whatever the rectangle says.
-        minU = std::clamp(minU, 0.5f, tex->width() - 0.5f);
-        maxU = std::clamp(maxU, 0.5f, tex->width() - 0.5f);
-        minV = std::clamp(minV, 0.5f, tex->height() - 0.5f);
-        maxV = std::clamp(maxV, 0.5f, tex->height() - 0.5f);
-    }
+    QuadCoverage::TexelBounds bounds{0, 0, 0, 0};
+    if (tex) bounds = QuadCoverage::texelBounds(uv, tex->width(), tex->height());
+    const auto [minU, maxU, minV, maxV] = bounds;
 
-    auto inside = [&](float cx, float cy) {
-        for (const Edge& e : edges) {
-            float w = e.dx * (cy - e.ay) - e.dy * (cx - e.ax);
-            if (w < 0 || (w == 0 && !e.inclusive)) return false;
-        }
-        return true;
-    };
-    // Texture coordinates are affine in the pixel position: u = uAt0 + x du + y duy, etc.
-    float ds = e2.y * inv, dt = -e1.y * inv;            // per pixel to the right
-    float dsy = -e2.x * inv, dty = e1.x * inv;          // per pixel down
-    float s0 = (-p[0].x * e2.y + p[0].y * e2.x) * inv;  // at pixel-space origin
-    float t0 = (e1.x * -p[0].y - e1.y * -p[0].x) * inv;
-
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = cover.firstRow(); y <= cover.lastRow(); ++y) {
         float cy = y + 0.5f;
-        // The row's span from the edges' equations, then made exact at both ends with the
-        // same test every pixel would get; the quad is convex, so the span is contiguous.
-        float lo = static_cast<float>(x0), hi = static_cast<float>(x1) + 1;
-        bool empty = false;
-        for (const Edge& e : edges) {
-            float c = e.dx * (cy - e.ay) + e.dy * e.ax;  // w(cx) = c - dy cx
-            if (e.dy > 0)
-                hi = std::min(hi, c / e.dy);
-            else if (e.dy < 0)
-                lo = std::max(lo, c / e.dy);
-            else if (c < 0 || (c == 0 && !e.inclusive))
-                empty = true;
-        }
-        if (empty || lo > hi + 1) continue;
-        int xs = std::max(x0, static_cast<int>(std::floor(lo - 0.5f)) - 1);
-        int xe = std::min(x1, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
-        while (xs <= xe && !inside(xs + 0.5f, cy)) ++xs;
-        while (xe >= xs && !inside(xe + 0.5f, cy)) --xe;
-        if (xs > xe) continue;
+        int xs = 0, xe = -1;
+        if (!cover.span(y, xs, xe)) continue;
 
         float* d = &pixels_[(static_cast<size_t>(y) * width_ + xs) * 4];
         if (!tex) {
@@ -193,10 +126,10 @@ void SoftwareRenderer::drawQuad(const Texture* texture, const std::array<Vec2, 4
             }
             continue;
         }
-        float sRow = s0 + cy * dsy + (xs + 0.5f) * ds;
-        float tRow = t0 + cy * dty + (xs + 0.5f) * dt;
+        float sRow = cover.s0 + cy * cover.dsy + (xs + 0.5f) * cover.ds;
+        float tRow = cover.t0 + cy * cover.dty + (xs + 0.5f) * cover.dt;
         for (int i = 0, n = xe - xs; i <= n; ++i, d += 4) {
-            float sv = sRow + i * ds, tv = tRow + i * dt;
+            float sv = sRow + i * cover.ds, tv = tRow + i * cover.dt;
             Rgba texel = sample(*tex, u0 + sv * uw, v0 + (1 - tv) * vh, minU, maxU, minV, maxV);
             float a = texel.a * ta;
             float k = 1 - a;

@@ -119,71 +119,27 @@ void QuadRasteriser::clear(Color4B colour, PixelRows rows) {
         std::fill(pixels_.begin() + first, pixels_.begin() + end, premultiplied(colour));
 }
 
-void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& p,
+void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& corners,
                               const Rect& uv, Color4B colour, PixelRows rows) {
-    if (colour.a == 0) return;
+    drawQuad(picture, QuadCoverage(corners, width_, height_), uv, colour, rows);
+}
+
+void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& cover,
+                              const Rect& uv, Color4B colour, PixelRows rows) {
+    if (colour.a == 0 || cover.empty()) return;
     if (picture && (picture->width <= 0 || picture->height <= 0)) return;
-    const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-    const float maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    const int y0 = std::max({0, rows.first, static_cast<int>(std::floor(minY))});
-    const int y1 = std::min({height_ - 1, rows.last, static_cast<int>(std::ceil(maxY))});
+    const int y0 = std::max(rows.first, cover.firstRow());
+    const int y1 = std::min(rows.last, cover.lastRow());
     if (y0 > y1) return;  // most quads, for a band of rows
 
-    // The quad is the image of its picture rectangle under an affine map (a node transform):
-    // p = bl + s (br - bl) + t (tl - bl), with s across and t up, both 0 to 1. The geometry
-    // is the headless renderer's, test for test, so that both cover the same pixels.
-    const Vec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
-    const float det = e1.x * e2.y - e1.y * e2.x;
-    if (std::fabs(det) < 1e-6f) return;
-    const float inv = 1.0f / det;
-
-    std::array<Vec2, 4> q = p;
-    if (det < 0) std::reverse(q.begin(), q.end());
-    struct Edge {
-        float ax, ay, dx, dy;
-        bool inclusive;  // a pixel centre exactly on the edge belongs to one quad only
-    };
-    std::array<Edge, 4> edges;
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 a = q[i], b = q[(i + 1) % 4];
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        edges[i] = {a.x, a.y, dx, dy, dy > 0 || (dy == 0 && dx < 0)};
-    }
-    const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-    const float maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(maxX)));
-    if (x0 > x1) return;
-    auto inside = [&](float cx, float cy) {
-        for (const Edge& e : edges) {
-            const float w = e.dx * (cy - e.ay) - e.dy * (cx - e.ax);
-            if (w < 0 || (w == 0 && !e.inclusive)) return false;
-        }
-        return true;
-    };
-
     // The picture's texel coordinates are affine in the pixel position.
-    const float ds = e2.y * inv, dt = -e1.y * inv;    // per pixel to the right
-    const float dsy = -e2.x * inv, dty = e1.x * inv;  // per pixel down
-    const float s0 = (-p[0].x * e2.y + p[0].y * e2.x) * inv;
-    const float t0 = (e1.x * -p[0].y - e1.y * -p[0].x) * inv;
     const float u0 = uv.origin.x, v0 = uv.origin.y, uw = uv.size.width, vh = uv.size.height;
-    const float du = uw * ds, duy = uw * dsy, uAt0 = u0 + uw * s0;
-    const float dv = -vh * dt, dvy = -vh * dty, vAt0 = v0 + vh - vh * t0;
+    const float du = uw * cover.ds, duy = uw * cover.dsy, uAt0 = u0 + uw * cover.s0;
+    const float dv = -vh * cover.dt, dvy = -vh * cover.dty, vAt0 = v0 + vh - vh * cover.t0;
+    QuadCoverage::TexelBounds bounds{0, 0, 0, 0};
+    if (picture) bounds = QuadCoverage::texelBounds(uv, picture->width, picture->height);
+    const auto [minU, maxU, minV, maxV] = bounds;
 
-    // Texel centres inside the rectangle (its middle when it is under a texel wide) and
-    // inside the picture, as bilinear sampling clamps them.
-    float minU = 0, maxU = 0, minV = 0, maxV = 0;
-    if (picture) {
-        minU = std::min(u0, u0 + uw) + 0.5f, maxU = std::max(u0, u0 + uw) - 0.5f;
-        minV = std::min(v0, v0 + vh) + 0.5f, maxV = std::max(v0, v0 + vh) - 0.5f;
-        if (minU > maxU) minU = maxU = u0 + uw / 2;
-        if (minV > maxV) minV = maxV = v0 + vh / 2;
-        minU = std::clamp(minU, 0.5f, picture->width - 0.5f);
-        maxU = std::clamp(maxU, 0.5f, picture->width - 0.5f);
-        minV = std::clamp(minV, 0.5f, picture->height - 0.5f);
-        maxV = std::clamp(maxV, 0.5f, picture->height - 0.5f);
-    }
     Sampler at{};
     if (picture) {
         at.texels = picture->pixels.data();
@@ -204,25 +160,8 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec
 
     for (int y = y0; y <= y1; ++y) {
         const float cy = y + 0.5f;
-        // The row's span from the edges' equations, then made exact at both ends with the
-        // same test every pixel would get; the quad is convex, so the span is contiguous.
-        float lo = static_cast<float>(x0), hi = static_cast<float>(x1) + 1;
-        bool empty = false;
-        for (const Edge& e : edges) {
-            const float c = e.dx * (cy - e.ay) + e.dy * e.ax;  // w(cx) = c - dy cx
-            if (e.dy > 0)
-                hi = std::min(hi, c / e.dy);
-            else if (e.dy < 0)
-                lo = std::max(lo, c / e.dy);
-            else if (c < 0 || (c == 0 && !e.inclusive))
-                empty = true;
-        }
-        if (empty || lo > hi + 1) continue;
-        int xs = std::max(x0, static_cast<int>(std::floor(lo - 0.5f)) - 1);
-        int xe = std::min(x1, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
-        while (xs <= xe && !inside(xs + 0.5f, cy)) ++xs;
-        while (xe >= xs && !inside(xe + 0.5f, cy)) --xe;
-        if (xs > xe) continue;
+        int xs = 0, xe = -1;
+        if (!cover.span(y, xs, xe)) continue;
 
         uint32_t* d = &pixels_[static_cast<size_t>(y) * width_ + xs];
         const int n = xe - xs;

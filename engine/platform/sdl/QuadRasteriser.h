@@ -6,6 +6,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/Math.h"
+#include "engine/core/QuadCoverage.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ class QuadRasteriser {
     // fills the quad with `colour`, which otherwise multiplies the picture. Only `rows` are
     // drawn.
     void drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& corners, const Rect& uv,
+                  Color4B colour, PixelRows rows = {});
+    // The same with the quad's coverage of this surface worked out already (once for all
+    // the bands of a frame).
+    void drawQuad(const PackedPicture* picture, const QuadCoverage& cover, const Rect& uv,
                   Color4B colour, PixelRows rows = {});
 
     int width() const { return width_; }

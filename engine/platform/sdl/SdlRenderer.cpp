@@ -195,6 +195,7 @@ void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool under
                          {v[1].position.x, v[1].position.y},
                          {v[2].position.x, v[2].position.y},
                          {v[3].position.x, v[3].position.y}};
+            d.cover = QuadCoverage(d.corners, into.width(), into.height());
             // The top-left corner holds (u0, v0), the bottom-right (u1, v1).
             d.uv = Rect(v[3].tex_coord.x * tw, v[3].tex_coord.y * th,
                         (v[1].tex_coord.x - v[3].tex_coord.x) * tw,
@@ -236,14 +237,14 @@ void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool under
         }
         if (keep) {
             const Drawn& d = drawn_[0];
-            into.drawQuad(d.picture, d.corners, d.uv, d.colour, rows);
+            into.drawQuad(d.picture, d.cover, d.uv, d.colour, rows);
             std::copy(into.pixels().begin() + first, into.pixels().begin() + end,
                       underlay_.pixels.begin() + first);
             next = 1;
         }
         for (size_t i = next; i < drawn_.size(); ++i) {
             const Drawn& d = drawn_[i];
-            into.drawQuad(d.picture, d.corners, d.uv, d.colour, rows);
+            into.drawQuad(d.picture, d.cover, d.uv, d.colour, rows);
         }
     });
 }

@@ -76,6 +76,7 @@ class SdlRenderer : public Renderer {
         const PackedPicture* picture = nullptr;
         uint64_t serial = 0;  // of the texture the picture is of
         std::array<Vec2, 4> corners;
+        QuadCoverage cover{{}, 0, 0};
         Rect uv;
         Color4B colour;
         bool operator==(const Drawn& o) const;
