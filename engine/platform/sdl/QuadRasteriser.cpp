@@ -44,9 +44,10 @@ uint32_t over(uint64_t src, uint32_t dst) {
 }
 
 // Texel coordinates in 16.16 fixed point, rounded: stepping along a row is then an addition.
-int32_t fixed(float texels) {
-    const float f = texels * 65536.0f;
-    return static_cast<int32_t>(f < 0 ? f - 0.5f : f + 0.5f);
+// 64 bits, and bounded: a sliver of a quad may step thousands of texels a pixel.
+int64_t fixed(float texels) {
+    const float f = std::clamp(texels * 65536.0f, -1e15f, 1e15f);
+    return static_cast<int64_t>(f < 0 ? f - 0.5f : f + 0.5f);
 }
 
 // Where a row's first pixel samples the picture and how far each next pixel moves, with the
@@ -54,7 +55,7 @@ int32_t fixed(float texels) {
 struct Sampler {
     const uint32_t* texels;
     int width, lastX, lastY;
-    int32_t u, v, du, dv, minU, maxU, minV, maxV;
+    int64_t u, v, du, dv, minU, maxU, minV, maxV;
 };
 
 enum class Tint { None, Alpha, Colour };
@@ -62,11 +63,11 @@ enum class Tint { None, Alpha, Colour };
 // One row's pixels: bilinear in 8-bit fractions, multiplied by the tint, over what is there.
 template <Tint kTint>
 void texturedSpan(uint32_t* d, int n, const Sampler& at, const uint32_t (&tint)[4]) {
-    int32_t u = at.u, v = at.v;
+    int64_t u = at.u, v = at.v;
     for (int i = 0; i <= n; ++i, u += at.du, v += at.dv) {
-        const int32_t cu = std::clamp(u, at.minU, at.maxU) + 128;
-        const int32_t cv = std::clamp(v, at.minV, at.maxV) + 128;
-        const int tx = cu >> 16, ty = cv >> 16;
+        const int64_t cu = std::clamp(u, at.minU, at.maxU) + 128;
+        const int64_t cv = std::clamp(v, at.minV, at.maxV) + 128;
+        const int tx = static_cast<int>(cu >> 16), ty = static_cast<int>(cv >> 16);
         const int tx1 = std::min(tx + 1, at.lastX), ty1 = std::min(ty + 1, at.lastY);
         const uint32_t* row0 = at.texels + static_cast<size_t>(ty) * at.width;
         const uint32_t* row1 = at.texels + static_cast<size_t>(ty1) * at.width;

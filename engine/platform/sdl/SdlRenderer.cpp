@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <typeinfo>

@@ -22,8 +22,8 @@ namespace engine {
 //
 // On SDL's software renderer (no graphics driver) the frame is drawn by the engine's own
 // QuadRasteriser and handed to SDL as one picture: SDL draws each turned quad as two
-// textured triangles, and a match's thousand spinning balls took it three times a frame's
-// time. SoftwareQuads::Sdl keeps SDL's own drawing there.
+// textured triangles, and a match's thousand spinning balls took it 21 ms a frame at
+// 540 x 900. SoftwareQuads::Sdl keeps SDL's own drawing there.
 class SdlRenderer : public Renderer {
   public:
     enum class SoftwareQuads { Own, Sdl };

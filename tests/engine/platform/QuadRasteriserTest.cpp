@@ -78,6 +78,7 @@ std::vector<Quad> kindsOfQuad() {
         {"a one-texel picture", 2, turned({10, 70}, 8, 6, 0), {0, 0, 1, 1}, {}},
         {"a solid quad", -1, turned({48, 12}, 30, 5.5f, 7), {}, {250, 250, 10, 255}},
         {"a sliver", -1, turned({48, 70}, 60, 0.7f, 3), {}, {255, 0, 255, 255}},
+        {"a picture on a sliver", 1, turned({40, 50}, 70, 0.001f, 37), {0, 0, 37, 23}, {}},
         {"half off the surface", 0, turned({2, 78}, 30, 30, 45), {0, 0, 16, 16}, {}},
         {"fractional corners",
          1,
