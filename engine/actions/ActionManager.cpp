@@ -42,6 +42,13 @@ void ActionManager::update(double dt, const Node* running) {
     const uint64_t frame = frame_;
     const size_t count = targets_.size();
     for (size_t i = 0; i < count; ++i) {
+        // The nodes and actions are all over the heap: ask for the next ones while this one
+        // steps (a hint only; it changes nothing of what is stepped).
+        if (i + 2 < count)
+            if (const Node* ahead = targets_[i + 2]) __builtin_prefetch(&ahead->actions_);
+        if (i + 1 < count)
+            if (const Node* next = targets_[i + 1]; next && !next->actions_.empty())
+                __builtin_prefetch(next->actions_.front().get());
         Node* n = targets_[i];
         if (!n || n->actions_.empty() || n->root() != running) continue;
         for (size_t j = 0; j < n->actions_.size(); ++j) {

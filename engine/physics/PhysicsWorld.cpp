@@ -188,8 +188,17 @@ void PhysicsWorld::Impl::noteStatic(const NativeBody& n) {
 
 void PhysicsWorld::Impl::writeBack() {
     BodyPose::ParentSpace space;
-    for (auto& up : bodies) {
-        NativeBody& n = *up;
+    const size_t count = bodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Records, bodies and nodes are all over the heap: ask for the next ones while this
+        // one is written back (a hint only).
+        if (i + 2 < count) __builtin_prefetch(bodies[i + 2].get());
+        if (i + 1 < count) {
+            const NativeBody& next = *bodies[i + 1];
+            if (next.body) __builtin_prefetch(next.body);
+            if (next.owner) __builtin_prefetch(next.owner);
+        }
+        NativeBody& n = *bodies[i];
         if (!n.dynamic || !n.body || n.parked || !n.body->IsAwake()) continue;
         const b2Vec2 p = n.body->GetPosition();
         const float angle = n.body->GetAngle();
