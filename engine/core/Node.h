@@ -42,8 +42,13 @@ class Node {
     // thousand balls: f must not add or remove children of this node.
     template <class F>
     void forEachChild(F&& f) const {
-        for (const Child& c : children_)
-            if (c.node) f(c.node.get());
+        // Children live all over the heap: the one two ahead is asked for while f works on
+        // this one (a hint only).
+        const size_t n = children_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 2 < n) __builtin_prefetch(children_[i + 2].node.get());
+            if (Node* child = children_[i].node.get()) f(child);
+        }
     }
     size_t childCount() const { return children_.size() - holes_; }
     Node* getChildByTag(int tag) const;
