@@ -304,12 +304,21 @@ void Node::setPhysicsBody(std::unique_ptr<NodeBody> body) {
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!visible_) return;
     Affine world = parentToWorld * nodeToParentTransform();
+    // Children live all over the heap: the one two ahead is asked for while this one is
+    // drawn (a hint only).
+    auto ahead = [&](size_t i) {
+        if (i + 2 < children_.size()) __builtin_prefetch(children_[i + 2].node.get());
+    };
     size_t i = 0;
-    for (; i < children_.size() && children_[i].z < 0; ++i)
+    for (; i < children_.size() && children_[i].z < 0; ++i) {
+        ahead(i);
         if (Node* c = children_[i].node.get()) c->visit(renderer, world);
+    }
     draw(renderer, world);
-    for (; i < children_.size(); ++i)
+    for (; i < children_.size(); ++i) {
+        ahead(i);
         if (Node* c = children_[i].node.get()) c->visit(renderer, world);
+    }
 }
 
 std::string Node::kindName() const {
