@@ -5,7 +5,8 @@
 
 namespace engine {
 
-QuadCoverage::QuadCoverage(const std::array<Vec2, 4>& p, int width, int height) {
+QuadCoverage::QuadCoverage(const std::array<Vec2, 4>& p, int width, int height)
+    : width_(width), height_(height) {
     const Vec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
     const float det = e1.x * e2.y - e1.y * e2.x;
     if (std::fabs(det) < 1e-6f) return;

@@ -20,6 +20,9 @@ class QuadCoverage {
     bool empty() const { return empty_; }
     int firstRow() const { return y0_; }
     int lastRow() const { return y1_; }
+    // The surface it was worked out for.
+    int surfaceWidth() const { return width_; }
+    int surfaceHeight() const { return height_; }
     // The pixels of row y whose centres are inside the quad, first to last; false when none.
     bool span(int y, int& first, int& last) const;
 
@@ -42,6 +45,7 @@ class QuadCoverage {
         bool inclusive;  // a pixel centre exactly on the edge belongs to one quad only
     };
     std::array<Edge, 4> edges_{};
+    int width_ = 0, height_ = 0;
     int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
     bool empty_ = true;
 };

@@ -128,6 +128,7 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec
 void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& cover,
                               const Rect& uv, Color4B colour, PixelRows rows) {
     if (colour.a == 0 || cover.empty()) return;
+    if (cover.surfaceWidth() != width_ || cover.surfaceHeight() != height_) return;
     if (picture && (picture->width <= 0 || picture->height <= 0)) return;
     const int y0 = std::max(rows.first, cover.firstRow());
     const int y1 = std::min(rows.last, cover.lastRow());

@@ -19,6 +19,7 @@ struct PackedPicture {
 
     static PackedPicture of(const Image& straight);
 };
+
 // Rows of a surface, first to last: a frame drawn in bands of rows, each band on a thread of
 // its own, gives every pixel the same as drawn whole.
 struct PixelRows {
@@ -42,7 +43,7 @@ class QuadRasteriser {
     void drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B colour, PixelRows rows = {});
     // The same with the quad's coverage of this surface worked out already (once for all
-    // the bands of a frame).
+    // the bands of a frame); a coverage of a surface of another size draws nothing.
     void drawQuad(const PackedPicture* picture, const QuadCoverage& cover, const Rect& uv,
                   Color4B colour, PixelRows rows = {});
 
