@@ -225,7 +225,7 @@ void engineFrames(benchmark::State& state, Target target) {
     SDL_RendererInfo info;
     if (m.sdl && SDL_GetRendererInfo(m.sdl, &info) == 0)
         state.SetLabel(m.ownQuads ? std::string(info.name) + ", the engine's quads on " +
-                                        std::to_string(RowWorkers().threads()) + " threads"
+                                        std::to_string(RowWorkers::defaultThreads()) + " threads"
                                   : info.name);
     int left = 0;
     std::chrono::steady_clock::duration labels{};

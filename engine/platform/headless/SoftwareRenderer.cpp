@@ -1,10 +1,10 @@
 #include "engine/platform/headless/SoftwareRenderer.h"
 
-#include "engine/core/QuadCoverage.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/core/QuadCoverage.h"
 
 namespace engine {
 

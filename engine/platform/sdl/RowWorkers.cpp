@@ -5,11 +5,15 @@
 
 namespace engine {
 
-RowWorkers::RowWorkers(int threads) {
+int RowWorkers::defaultThreads() {
     // A setting for machines shared with other work, and for measuring.
-    if (const char* n = std::getenv("QZ_DRAW_THREADS")) threads = std::atoi(n);
-    if (threads <= 0)
-        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    if (const char* n = std::getenv("QZ_DRAW_THREADS"); n && std::atoi(n) > 0)
+        return std::min(std::atoi(n), 64);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
+RowWorkers::RowWorkers(int threads) {
+    if (threads <= 0) threads = defaultThreads();
     for (int t = 1; t < threads; ++t) helpers_.emplace_back([this] { serve(); });
 }
 

@@ -16,14 +16,16 @@ namespace engine {
 // done. Which thread does a piece changes nothing of what the pieces make.
 class RowWorkers {
   public:
-    // threads 0: one a core, at most four (more wait on memory rather than draw); the
-    // environment's QZ_DRAW_THREADS, when set, says how many instead.
+    // threads 0: defaultThreads().
     explicit RowWorkers(int threads = 0);
     ~RowWorkers();
     RowWorkers(const RowWorkers&) = delete;
     RowWorkers& operator=(const RowWorkers&) = delete;
 
     int threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    // One a core, at most four (more wait on memory rather than draw); the environment's
+    // QZ_DRAW_THREADS, when set, says how many instead (at most 64).
+    static int defaultThreads();
     void run(int pieces, const std::function<void(int piece)>& work);
 
   private:

@@ -226,11 +226,9 @@ void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool under
         const PixelRows rows{band * kBandRows, std::min(h, (band + 1) * kBandRows) - 1};
         const size_t first = static_cast<size_t>(rows.first) * into.width();
         const size_t end = static_cast<size_t>(rows.last + 1) * into.width();
-        size_t next = 0;
         if (reuse) {
             std::copy(underlay_.pixels.begin() + first, underlay_.pixels.begin() + end,
                       into.pixels().begin() + first);
-            next = 1;
         } else {
             into.clear(frame.clear, rows);
         }
@@ -239,8 +237,9 @@ void SdlRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool under
             into.drawQuad(d.picture, d.cover, d.uv, d.colour, rows);
             std::copy(into.pixels().begin() + first, into.pixels().begin() + end,
                       underlay_.pixels.begin() + first);
-            next = 1;
         }
+        // The first quad is in the underlay, copied or just drawn, whenever there is one.
+        const size_t next = reuse || keep ? 1 : 0;
         for (size_t i = next; i < drawn_.size(); ++i) {
             const Drawn& d = drawn_[i];
             into.drawQuad(d.picture, d.cover, d.uv, d.colour, rows);
