@@ -24,11 +24,10 @@ void ActionManager::add(Node* target, std::unique_ptr<Action> action) {
 void ActionManager::stopAll(Node* target) {
     // The action being stepped may be the one that stops its own node, so stopped actions
     // live on until the frame's safe point.
-    for (auto& a : target->actions_) {
+    target->actions_.takeAll([&](std::unique_ptr<Action> a) {
         a->markStopped();
         retired_.push_back(std::move(a));
-    }
-    target->actions_.clear();
+    });
 }
 
 void ActionManager::forget(Node* target) {
@@ -48,15 +47,15 @@ void ActionManager::update(double dt, const Node* running) {
             if (const Node* ahead = targets_[i + 2]) __builtin_prefetch(&ahead->actions_);
         if (i + 1 < count)
             if (const Node* next = targets_[i + 1]; next && !next->actions_.empty())
-                __builtin_prefetch(next->actions_.front().get());
+                __builtin_prefetch(next->actions_.front());
         Node* n = targets_[i];
         if (!n || n->actions_.empty() || n->root() != running) continue;
         for (size_t j = 0; j < n->actions_.size(); ++j) {
-            Action* a = n->actions_[j].get();
+            Action* a = n->actions_[j];
             if (a->startFrame_ >= frame || a->isDone()) continue;
             a->step(dt);
         }
-        std::erase_if(n->actions_, [](const std::unique_ptr<Action>& a) { return a->isDone(); });
+        n->actions_.eraseIf([](const Action& a) { return a.isDone(); });
     }
     // Targets added during the pass stay behind the old ones; each keeps its new slot.
     size_t kept = 0;

@@ -20,6 +20,7 @@ std::unique_ptr<Sequence> Sequence::create(std::vector<std::unique_ptr<FiniteTim
 Sequence::Sequence(std::vector<std::unique_ptr<FiniteTimeAction>> list)
     : FiniteTimeAction(totalDuration(list)), actions_(std::move(list)) {
     std::erase(actions_, nullptr);
+    running_ = actions_.empty() ? nullptr : actions_.front().get();
 }
 
 void Sequence::start(Node* target) {
@@ -27,19 +28,21 @@ void Sequence::start(Node* target) {
     current_ = 0;
     seekTime_ = 0;
     finished_ = false;
-    if (!actions_.empty()) actions_.front()->start(target);
+    running_ = actions_.empty() ? nullptr : actions_.front().get();
+    if (running_) running_->start(target);
 }
 
 double Sequence::step(double dt) {
     if (finished_) return dt;
     double left = dt;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction& a = *actions_[current_];
+    while (running_) {
+        FiniteTimeAction& a = *running_;
         left = a.step(left);
         // A callback may have removed our node or stopped us: nothing more may run.
         if (isStopped()) return 0;
         if (!a.isDone()) return 0;
-        if (++current_ < actions_.size()) actions_[current_]->start(target_);
+        running_ = ++current_ < actions_.size() ? actions_[current_].get() : nullptr;
+        if (running_) running_->start(target_);
     }
     finished_ = true;
     return left;

@@ -33,6 +33,9 @@ class Sequence : public FiniteTimeAction {
   private:
     std::vector<std::unique_ptr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
+    // actions_[current_], kept here so that a frame's step reads no more than this and the
+    // action it runs (null once every action ran).
+    FiniteTimeAction* running_ = nullptr;
     double seekTime_ = 0;
     bool finished_ = false;
 };

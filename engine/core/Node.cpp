@@ -277,8 +277,7 @@ void Node::stopAllActions() {
 }
 
 size_t Node::numberOfRunningActions() const {
-    return std::count_if(actions_.begin(), actions_.end(),
-                         [](const auto& a) { return !a->isDone(); });
+    return actions_.countIf([](const Action& a) { return !a.isDone(); });
 }
 
 void Node::scheduleUpdate() {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-class Action;
 class NodeBody;
 class Renderer;
 class Scene;
@@ -163,7 +163,7 @@ class Node {
     // write-back) comes first, together.
     Node* parent_ = nullptr;
     std::unique_ptr<NodeBody> body_;
-    std::vector<std::unique_ptr<Action>> actions_;
+    ActionList actions_;
     int tag_ = kNoTag;
     float rotation_ = 0;
     Vec2 position_;

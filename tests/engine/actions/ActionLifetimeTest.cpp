@@ -217,3 +217,48 @@ TEST_F(ActionTest, NodesStepInTheOrderTheyFirstRanAnActionThroughJoinsAndLeaves)
         ASSERT_EQ(log, expected) << "in frame " << frame;
     }
 }
+
+// One node running anything from none to seven actions at once, of one to four frames each,
+// started, finished and stopped at random: every frame steps the actions started before it
+// that have not finished, in the order they were started, however many there are.
+TEST_F(ActionTest, ANodesActionsStepInTheOrderTheyStartedAsTheyComeAndGo) {
+    struct Counted : FiniteTimeAction {
+        Counted(int frames, int id, std::vector<int>* log)
+            : FiniteTimeAction(frames / 60.0), id_(id), log_(log) {}
+        void update(float /*t*/) override { log_->push_back(id_); }
+        int id_;
+        std::vector<int>* log_;
+    };
+    struct Running {
+        int id;
+        int left;  // steps to come
+    };
+    std::mt19937 random(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<int> log;
+    std::vector<Running> model;
+    int next = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const int op = pick(0, 9);
+        if (op == 0) {
+            node_->stopAllActions();
+            model.clear();
+        }
+        for (int started = pick(0, op < 6 ? 2 : 0); started > 0 && model.size() < 7; --started) {
+            const int frames = pick(1, 4);
+            node_->runAction(std::make_unique<Counted>(frames, next, &log));
+            model.push_back({next++, frames});
+        }
+        ASSERT_EQ(node_->numberOfRunningActions(), model.size()) << "in frame " << frame;
+        log.clear();
+        step();
+        std::vector<int> expected;
+        for (Running& r : model) {
+            expected.push_back(r.id);
+            --r.left;
+        }
+        std::erase_if(model, [](const Running& r) { return r.left == 0; });
+        ASSERT_EQ(log, expected) << "in frame " << frame;
+    }
+    EXPECT_GT(next, 300);
+}
