@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/RegularFile.h"
 
 namespace engine {
@@ -124,24 +126,6 @@ std::string moveAside(const std::string& path, std::string& aside) {
     return "every name up to " + aside + " is taken";
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -153,9 +137,14 @@ struct KeyValueStore::Impl {
     // The file there could not be read: it may hold the player's settings, so it is never
     // replaced, and this session's settings stay in memory.
     bool leaveFileAlone = false;
+    // Held for the store's life: only its holder writes the folder. Without it the file is
+    // read but nothing is written, so two games on one folder cannot undo each other.
+    std::unique_ptr<FolderLock> lock;
+    std::string notOwnedWhy;  // why there is no lock, for the first flush that needs one
     std::function<void(const std::string&, const std::string&)> observer;
     std::function<void()> beforeReplace;
 
+    void claimFolder();
     void load();
     void set(const std::string& key, Value value);
     // Empty on success, else why the file could not be written.
@@ -178,7 +167,9 @@ void KeyValueStore::Impl::load() {
             // by hand. Only the very file that was read and found damaged.
             RegularFile::Id now;
             std::string aside, moved;
-            if (!RegularFile::idOf(path, now) || !(now == id))
+            if (!lock)
+                moved = "left as it is: this game does not own the folder";
+            else if (!RegularFile::idOf(path, now) || !(now == id))
                 moved = "it was replaced while being read; left as it is";
             else if (std::string failed = moveAside(path, aside); failed.empty())
                 moved = "moved to " + aside;
@@ -227,42 +218,40 @@ void KeyValueStore::Impl::set(const std::string& key, Value value) {
 }
 
 std::string KeyValueStore::Impl::write() {
-    const std::string data = serialise(entries);
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return temp + ": " + std::strerror(errno);
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-        std::string error = temp + ": " + std::strerror(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return error;
+    return AtomicFile::replace(path, serialise(entries), beforeReplace);
+}
+
+void KeyValueStore::Impl::claimFolder() {
+    const std::string lockPath = path + ".lock";
+    FolderLock::Status status = FolderLock::Status::Failed;
+    std::string why;
+    lock = FolderLock::acquire(lockPath, status, why);
+    if (lock) {
+        // The one writer now: what a writer killed mid-flush left behind can go.
+        AtomicFile::removeLeftovers(path);
+        return;
     }
-    if (::close(fd) != 0) {
-        std::string error = temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    if (beforeReplace) beforeReplace();
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        std::string error = path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return error;
-    }
-    // The rename itself lives in the folder; sync it so that it survives a power cut too.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    notOwnedWhy = lockPath + ": " + why;
+    if (status != FolderLock::Status::InUse) return;  // said by the first flush that fails
+    failureReported = true;
+    std::fprintf(stderr,
+                 "settings store: %s: in use by another game (it holds %s); this one keeps "
+                 "its settings in memory and writes nothing\n",
+                 path.c_str(), lockPath.c_str());
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(filePath);
-    if (!impl_->path.empty()) impl_->load();
+    if (impl_->path.empty()) return;
+    impl_->claimFolder();
+    impl_->load();
 }
 
 KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::ownsFolder() const {
+    return impl_->lock != nullptr;
+}
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) const {
     auto it = impl_->entries.find(key);
@@ -288,7 +277,7 @@ bool KeyValueStore::flush() {
     if (impl_->path.empty()) return true;
     if (!impl_->dirty) return true;
     if (impl_->leaveFileAlone) return false;  // reported when the store was made
-    std::string error = impl_->write();
+    std::string error = impl_->lock ? impl_->write() : impl_->notOwnedWhy;
     if (!error.empty()) {
         if (!impl_->failureReported)
             std::fprintf(stderr, "settings store: cannot save: %s; settings stay in memory\n",

@@ -14,6 +14,10 @@ namespace engine {
 // than 1 MiB) is reported and left alone: defaults are used, and the settings of this
 // session stay in memory, so that a file that may be valid is never overwritten. Nothing
 // here throws.
+//
+// One store writes a folder: it holds a lock on `<path>.lock` for its whole life. A store
+// made while another (in any process) holds it says so once on stderr, reads the file and
+// keeps this session's settings in memory: it writes, moves and removes nothing.
 class KeyValueStore {
   public:
     explicit KeyValueStore(std::string filePath);
@@ -26,10 +30,15 @@ class KeyValueStore {
     int getInt(const std::string& key, int defaultValue) const;
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
-    // Writes the file atomically (a temporary file, fsync, rename); false when it could not
-    // (the values stay in memory; the first failure is reported on stderr) or when the file
-    // there could not be read. Does nothing when nothing changed since the last flush.
+    // Writes the file atomically (AtomicFile); false when it could not (the values stay in
+    // memory; the first failure is reported on stderr), when the file there could not be
+    // read or when the store does not own its folder. Does nothing when nothing changed
+    // since the last flush.
     bool flush();
+
+    // Whether this store holds its folder's lock: what else the program keeps in that folder
+    // it writes only when this is true.
+    bool ownsFolder() const;
 
     // Hears every write as key and value text (traces).
     void setWriteObserver(std::function<void(const std::string&, const std::string&)> observer);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/director/Engine.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
@@ -78,7 +79,11 @@ TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
         killsDuringWrites += reported > 0;
 
         // A temporary file left behind: the kill fell inside a flush, before its rename.
-        killsMidFlush += std::filesystem::exists(store + ".tmp");
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (engine::AtomicFile::isTemporaryName(entry.path().filename().string(), "settings")) {
+                ++killsMidFlush;
+                break;
+            }
         engine::KeyValueStore reread(store);
         const int kept = reread.getInt(StoredSettings::kHighScore, 0);
         EXPECT_GE(kept, lastFlushed);

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -82,6 +83,16 @@ class FifoWatchdog {
     std::thread thread_;
 };
 
+// Whether a temporary file of the store's is left in the folder of `path`.
+bool temporaryLeft(const std::string& path) {
+    const fs::path p(path);
+    for (const auto& entry : fs::directory_iterator(p.parent_path()))
+        if (engine::AtomicFile::isTemporaryName(entry.path().filename().string(),
+                                                p.filename().string()))
+            return true;
+    return false;
+}
+
 // A file as a real flush writes it.
 std::string validFile(const TempDir& dir) {
     const std::string path = dir.path("reference");
@@ -118,7 +129,7 @@ TEST(KeyValueStore, ValuesSurviveAFlushAndANewStore) {
     EXPECT_FALSE(reread.getBool("off", true));
     EXPECT_EQ(reread.getInt("rewritten", 0), 2);
     EXPECT_EQ(reread.getInt("a key: ü", 0), 5);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(temporaryLeft(path));
 }
 
 TEST(KeyValueStore, MissingKeysMissingFilesAndOtherTypesReadAsDefaults) {
@@ -226,7 +237,7 @@ TEST(KeyValueStore, ACrashBeforeTheRenameKeepsTheOldFile) {
     EXPECT_TRUE(after.flush());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 12);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(temporaryLeft(path));
 }
 
 // Reads `content` as the store file; expects defaults, the file kept aside unchanged, one
@@ -372,7 +383,7 @@ TEST(KeyValueStore, AValidFileThatCannotBeReadIsNeitherMovedNorReplaced) {
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(readFile(path), good);
     EXPECT_FALSE(fs::exists(path + ".bad"));
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(temporaryLeft(path));
 }
 
 // Each damaged file is kept under a name of its own; none replaces an earlier copy.
@@ -423,7 +434,7 @@ TEST(KeyValueStore, AFullDiskDuringAFlushKeepsTheOldFile) {
     EXPECT_EQ(code, 0) << "the flush should have failed";
     EXPECT_NE(readFile(dir.path("stderr")).find("cannot save"), std::string::npos);
     EXPECT_EQ(readFile(path), before);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(temporaryLeft(path));
     EXPECT_EQ(KeyValueStore(path).getInt("QBHighScore", 0), 10);
 }
 
