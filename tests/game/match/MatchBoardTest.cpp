@@ -314,6 +314,39 @@ TEST(MatchBoards, GoalSetupMovesTheGoalFrame) {
     EXPECT_FLOAT_EQ(m.node(kTagGoalPicture)->position().x, x);
 }
 
+// The goal's centre is the engine generator's next draw spread over [100, 380): for a known
+// seed the first two volleys without a goal put it exactly here (std::mt19937_64's first
+// outputs, mapped by hand). A narrower or shifted range gives other values for every seed.
+TEST(MatchBoards, TheGoalsNewCentreIsTheSeedsDrawOverTheWholeRange) {
+    struct Case {
+        long seed;
+        float first, second;
+    };
+    const Case cases[] = {
+        {1, 137.485458f, 138.19397f},
+        {7, 311.227875f, 365.804352f},
+        {2024, 271.551666f, 322.520508f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        MatchFixture m(c.seed);
+        m.clearField();
+        std::vector<float> centres;
+        for (float backAt : {300.f, 180.f}) {
+            m.shoot(m.game->kickOffX(), 500);
+            m.step(2);
+            ASSERT_EQ(m.balls().size(), 1u);
+            m.balls()[0]->setPosition(backAt, 139);  // back at once: nothing else draws
+            m.step();
+            ASSERT_FALSE(m.game->ballsInPlay());
+            centres.push_back(m.game->goalX());
+        }
+        EXPECT_FLOAT_EQ(centres[0], c.first);
+        EXPECT_FLOAT_EQ(centres[1], c.second);
+        EXPECT_EQ(g_Data.stage, 1);
+    }
+}
+
 // Boards past stage 9, 49, 99 and 199 report the stage achievements, every time.
 TEST(MatchBoards, BoardsPastTheThresholdsReportTheStageAchievements) {
     struct Case {

@@ -257,6 +257,44 @@ TEST(MatchVolley, BlockSoundsAreMutedWhileTheCrowdCheers) {
     EXPECT_EQ(m.soundCount("s_blockhit.wav"), 1);
 }
 
+// Every kind of block is silent while the crowd cheers and sounds again after the two
+// seconds: breakable, gray and glue alike.
+TEST(MatchVolley, EachKindOfBlocksHitIsMutedWhileTheCrowdCheers) {
+    struct Case {
+        int hitPoints;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {5, kSoundBlockHit},
+        {kHitPointsGray, kSoundGrayHit},
+        {kHitPointsGlue, kSoundNetHit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        MatchFixture m;
+        m.clearField();
+        BlockSprite* block = m.place(c.hitPoints, 2, 2);
+        m.setBallCount(3);
+        auto balls = m.balls();
+        auto contact = [&](engine::Node* with, BallSprite* ball) {
+            ball->setActive(true);
+            engine::PhysicsContact touch;
+            touch.nodeA = with;
+            touch.nodeB = ball;
+            m.game->onContactBegin(touch);
+        };
+        contact(m.node(kTagGoalSensor), balls[0]);
+        ASSERT_TRUE(m.game->goalSoundPlay());
+        contact(block, balls[1]);
+        EXPECT_EQ(m.soundCount(c.sound), 0) << "heard under the cheer";
+        m.step(121);
+        ASSERT_FALSE(m.game->goalSoundPlay());
+        contact(block, balls[2]);
+        EXPECT_EQ(m.soundCount(c.sound), 1) << "silent after the cheer";
+        EXPECT_EQ(m.soundCount(kSoundCrowdGoal), 1);
+    }
+}
+
 // A breakable block loses one per hit and is tinted anew; on its last it bursts and goes,
 // and the ball still bounces off it.
 TEST(MatchVolley, HitsWearBlocksDownAndTheLastOneBreaksThem) {
@@ -307,6 +345,35 @@ TEST(MatchVolley, BallsBackInOneFrameAllGoAndTheLastSetsTheKickOff) {
     EXPECT_EQ(m.nodes(kTagGhostBall).size(), 3u);
     EXPECT_EQ(m.game->kickOffX(), 420);
     for (BallSprite* b : m.balls()) EXPECT_EQ(b->position(), engine::Vec2(420, 141));
+}
+
+// After a goal the next volley starts from the centre, wherever its balls came back: a ball
+// back before the goal moves the spot, one back after it does not, and the end of the
+// volley takes it to 240 with the waiting balls, the aim guide and the count.
+TEST(MatchVolley, AfterAGoalTheKickOffIsTheCentreWhereverTheBallsCameBack) {
+    MatchFixture m;
+    m.clearField();
+    m.setBallCount(3);
+    m.shoot(240, 500);  // straight into the goal
+    m.step(12);         // all three on their way
+    auto balls = m.balls();
+    ASSERT_EQ(balls.size(), 3u);
+    balls[1]->setPosition(100, 139);
+    m.step();
+    EXPECT_EQ(m.game->kickOffX(), 100);
+    for (int i = 0; i < 120 && !m.game->goalScored(); ++i) m.step();
+    ASSERT_TRUE(m.game->goalScored());
+    ASSERT_EQ(m.balls().size(), 2u);
+    balls[2]->setPosition(420, 139);
+    m.step();
+    EXPECT_EQ(m.game->kickOffX(), 100) << "a ball back after the goal moved the spot";
+    ASSERT_GT(m.finishVolley(), 0);
+    EXPECT_EQ(g_Data.stage, 2);
+    EXPECT_EQ(m.game->kickOffX(), 240);
+    ASSERT_EQ(m.balls().size(), 3u);
+    for (BallSprite* b : m.balls()) EXPECT_EQ(b->position(), engine::Vec2(240, 141));
+    EXPECT_EQ(m.node(kTagAimGuide)->position().x, 240);
+    EXPECT_EQ(m.node(kTagBallCountLabel)->position().x, 240);
 }
 
 // Any kind of block below the danger line ends the match.

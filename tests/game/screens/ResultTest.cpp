@@ -126,6 +126,22 @@ TEST_F(Result, TheScoreCountsUpToTheScoreInOneAndAHalfSeconds) {
     }
 }
 
+// Each frame shows the count-up's height cut down to a whole number: score x frame / 90 in
+// whole numbers, never rounded up. Scores prime to 90 keep every frame off an exact step.
+TEST_F(Result, EachFrameOfTheCountUpShowsItsProgressTruncated) {
+    for (int score : {7, 101}) {
+        SCOPED_TRACE(score);
+        restart();
+        resetGameData();
+        finishMatch(score, score, false);
+        for (int frame = 0; frame <= kCountUpFrames; ++frame) {
+            EXPECT_EQ(std::stoi(scoreLabel()->getString()), score * frame / kCountUpFrames)
+                << "frame " << frame;
+            step();
+        }
+    }
+}
+
 TEST_F(Result, ButtonsAppearWithTheShareButtonSpringingUp) {
     finishMatch(5, 9, false);
     step(kCountUpFrames + 1);
