@@ -42,7 +42,8 @@
 #include "engine/platform/headless/SoftwareRenderer.h"
 #include "engine/platform/sdl/AlphaBleed.h"
 #include "engine/platform/sdl/RowWorkers.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlGeometryRenderer.h"
+#include "engine/platform/sdl/SdlSoftwareRenderer.h"
 #include "engine/text/PangoTextRasteriser.h"
 
 using namespace engine;
@@ -184,11 +185,12 @@ struct DrawnMatch {
                 why = std::string("no renderer: ") + SDL_GetError();
                 return false;
             }
-            auto sdlRenderer = std::make_unique<SdlRenderer>(sdl, Size{480, 800},
-                                                             target == Target::SdlSoftwareSdlQuads
-                                                                 ? SdlRenderer::SoftwareQuads::Sdl
-                                                                 : SdlRenderer::SoftwareQuads::Own);
-            ownQuads = sdlRenderer->drawsOwnQuads();
+            std::unique_ptr<SdlRenderer> sdlRenderer;
+            if (target == Target::SdlSoftwareSdlQuads)
+                sdlRenderer = std::make_unique<SdlGeometryRenderer>(sdl, Size{480, 800});
+            else
+                sdlRenderer = SdlRenderer::forRenderer(sdl, Size{480, 800});
+            ownQuads = dynamic_cast<SdlSoftwareRenderer*>(sdlRenderer.get()) != nullptr;
             inner = std::move(sdlRenderer);
         }
         auto texts = std::make_unique<RecordingText>(std::make_unique<PangoTextRasteriser>());

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlSoftwareRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/TempDir.h"
 
@@ -26,7 +26,7 @@ void frames(benchmark::State& state, bool still) {
     const int quads = static_cast<int>(state.range(0));
     std::unique_ptr<SDL_Surface, SurfaceFree> surface(
         SDL_CreateRGBSurfaceWithFormat(0, 540, 1170, 32, SDL_PIXELFORMAT_RGBA32));
-    engine::SdlRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    engine::SdlSoftwareRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()), {480, 800});
     engine::Image atlas(64, 64);
     for (size_t i = 0; i < atlas.rgba.size(); ++i) atlas.rgba[i] = static_cast<uint8_t>(i * 7);
     auto texture = renderer.createTexture(atlas);

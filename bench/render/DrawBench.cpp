@@ -131,7 +131,7 @@ struct Bench {
         } else {
             sdl = output.open(target, w, h, why);
             if (!sdl) return false;
-            inner = std::make_unique<SdlRenderer>(sdl);
+            inner = SdlRenderer::forRenderer(sdl, Size{480, 800});
         }
         auto rec = std::make_unique<RecordingRenderer>(std::move(inner));
         renderer = rec.get();

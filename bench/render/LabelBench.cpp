@@ -149,10 +149,10 @@ BENCHMARK(BM_LabelRenderRaw)->Unit(benchmark::kMicrosecond);
 // A label's picture into the window's renderer.
 void BM_LabelUpload(benchmark::State& state) {
     Window w;
-    SdlRenderer renderer(w.sdl);
+    auto renderer = SdlRenderer::forRenderer(w.sdl, Size{480, 800});
     PangoTextRasteriser text;
     Image image = text.render("37", blockStyle(), kScale).image;
-    for (auto _ : state) benchmark::DoNotOptimize(renderer.createTexture(image));
+    for (auto _ : state) benchmark::DoNotOptimize(renderer->createTexture(image));
 }
 BENCHMARK(BM_LabelUpload)->Unit(benchmark::kMicrosecond);
 
@@ -177,7 +177,7 @@ struct LabelFrames {
     std::vector<Label*> labels;
     explicit LabelFrames(int count) {
         EngineServices s;
-        s.renderer = std::make_unique<SdlRenderer>(w.sdl, Size{480, 800});
+        s.renderer = SdlRenderer::forRenderer(w.sdl, Size{480, 800});
         s.text = std::make_unique<PangoTextRasteriser>();
         s.assetDir = QZ_ASSET_DIR;
         engine = Engine::create(std::move(s));

@@ -270,7 +270,7 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
         std::fprintf(stderr, "%s: cannot draw into the window: %s\n", kProgramName, SDL_GetError());
         return 1;
     }
-    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer);
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forRenderer(sdlRenderer, {480, 800});
     SdlRenderer& rendererRef = *renderer;
 
     EngineServices services;

@@ -15,14 +15,14 @@
 
 #include "engine/platform/headless/SoftwareRenderer.h"
 #include "engine/platform/sdl/AlphaBleed.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlGeometryRenderer.h"
+#include "engine/platform/sdl/SdlSoftwareRenderer.h"
 
 namespace {
 
 using engine::Color4B;
 using engine::Image;
 using engine::Rect;
-using engine::SdlRenderer;
 using engine::Vec2;
 
 // The bleed as it was first written: every transparent texel, every time.
@@ -191,8 +191,7 @@ TwoWays drawBothWays(int w, int h) {
     SurfacePtr a(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     TwoWays out;
     {
-        SdlRenderer renderer(SDL_CreateSoftwareRenderer(a.get()), {480, 800},
-                             SdlRenderer::SoftwareQuads::Sdl);
+        engine::SdlGeometryRenderer renderer(SDL_CreateSoftwareRenderer(a.get()), {480, 800});
         std::vector<std::shared_ptr<engine::Texture>> textures;
         for (const Image& img : images) textures.push_back(renderer.createTexture(img));
         renderer.beginFrame({0, 0, 0, 255});
@@ -304,8 +303,8 @@ TEST(SdlQuadPath, TheEnginesOwnQuadsDrawTheExactFrameWithinAFewLevels) {
         SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         Image drawn;
         {
-            SdlRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()));
-            ASSERT_TRUE(renderer.drawsOwnQuads());
+            engine::SdlSoftwareRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()),
+                                                 {480, 800});
             std::vector<std::shared_ptr<engine::Texture>> textures;
             for (const Image& img : frameTextures())
                 textures.push_back(renderer.createTexture(img));

@@ -1,4 +1,5 @@
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlGeometryRenderer.h"
+#include "engine/platform/sdl/SdlSoftwareRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,27 @@ using engine::Rect;
 using engine::SdlRenderer;
 using engine::Vec2;
 
+enum class Kind { Software, Geometry };
+
+std::unique_ptr<SdlRenderer> rendererOf(Kind kind, SDL_Renderer* sdl) {
+    if (kind == Kind::Software)
+        return std::make_unique<engine::SdlSoftwareRenderer>(sdl, engine::Size{480, 800});
+    return std::make_unique<engine::SdlGeometryRenderer>(sdl, engine::Size{480, 800});
+}
+
 // SDL's software renderer over a memory surface: the same renderer code as in a window,
 // without a display; each case runs with the engine drawing the quads and with SDL drawing
 // them, as it does on every other renderer.
-class SdlRendererTest : public testing::TestWithParam<SdlRenderer::SoftwareQuads> {
+class SdlRendererTest : public testing::TestWithParam<Kind> {
   protected:
-    bool own() const { return GetParam() == SdlRenderer::SoftwareQuads::Own; }
+    bool own() const { return GetParam() == Kind::Software; }
     void make(int w, int h) {
         renderer_.reset();  // before the surface it draws on
         surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(surface_) << SDL_GetError();
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_.get());
         ASSERT_TRUE(r) << SDL_GetError();
-        renderer_ = std::make_unique<SdlRenderer>(r, engine::Size{480, 800}, GetParam());
-        ASSERT_EQ(renderer_->drawsOwnQuads(), own());
+        renderer_ = rendererOf(GetParam(), r);
     }
     void TearDown() override { renderer_.reset(); }
 
@@ -219,8 +227,7 @@ TEST_P(SdlRendererTest, EachFrameShowsItsOwnQuadsWhateverCameBefore) {
         std::unique_ptr<SDL_Surface, SurfaceFree> surface(
             SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(surface);
-        auto fresh = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface.get()),
-                                                   engine::Size{480, 800}, GetParam());
+        auto fresh = rendererOf(GetParam(), SDL_CreateSoftwareRenderer(surface.get()));
         auto fa = fresh->createTexture(white);
         auto fb = fresh->createTexture(white);
         const Image alone = drawFrame(*fresh, fa.get(), fb.get(), n);
@@ -286,8 +293,7 @@ TEST_P(SdlRendererTest, FramesBeginningLikeTheLastShowWhatAFreshRendererShows) {
         std::unique_ptr<SDL_Surface, SurfaceFree> surface(
             SDL_CreateRGBSurfaceWithFormat(0, 240, 400, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(surface);
-        auto fresh = std::make_unique<SdlRenderer>(SDL_CreateSoftwareRenderer(surface.get()),
-                                                   engine::Size{480, 800}, GetParam());
+        auto fresh = rendererOf(GetParam(), SDL_CreateSoftwareRenderer(surface.get()));
         auto freshBg = fresh->createTexture(picture(st.background));
         const Image alone = drawStep(*fresh, freshBg.get(), st);
         EXPECT_TRUE(drawn.rgba == alone.rgba);
@@ -296,11 +302,18 @@ TEST_P(SdlRendererTest, FramesBeginningLikeTheLastShowWhatAFreshRendererShows) {
     }
 }
 
+// The window's renderer follows SDL's: the engine draws on SDL's software renderer.
+TEST(SdlRendererChoice, SdlsSoftwareRendererGetsTheEnginesOwnDrawing) {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 48, 80, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    ASSERT_TRUE(surface);
+    auto r = SdlRenderer::forRenderer(SDL_CreateSoftwareRenderer(surface.get()), {480, 800});
+    EXPECT_NE(dynamic_cast<engine::SdlSoftwareRenderer*>(r.get()), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(QuadPaths, SdlRendererTest,
-                         testing::Values(SdlRenderer::SoftwareQuads::Own,
-                                         SdlRenderer::SoftwareQuads::Sdl),
-                         [](const auto& info) {
-                             return info.param == SdlRenderer::SoftwareQuads::Own ? "Own" : "Sdl";
+                         testing::Values(Kind::Software, Kind::Geometry), [](const auto& info) {
+                             return info.param == Kind::Software ? "Software" : "Geometry";
                          });
 
 }  // namespace
