@@ -15,6 +15,7 @@
 
 #include "engine/director/Engine.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/DataFolderFiles.h"
 #include "engine/platform/Recorder.h"
 #include "engine/platform/ReplayScript.h"
 #include "engine/platform/Trace.h"
@@ -81,6 +82,22 @@ std::string sameFileError(const PlatformOptions& o) {
     return {};
 }
 
+// The data folder's own files (the settings, their lock, temporary files and damaged copies)
+// are no place for a trace or a recording: the next start would read one as the settings.
+std::string ownFileError(const PlatformOptions& o) {
+    std::string folder = o.dataDir;
+    if (folder.empty() && !o.headless && (!o.traceFile.empty() || !o.recordFile.empty()))
+        folder = desktopDataFolder();
+    if (folder.empty()) return {};  // headless with no folder: the settings stay in memory
+    for (const auto& [option, file] :
+         {std::pair{"--trace", o.traceFile}, {"--record", o.recordFile}})
+        if (!file.empty())
+            if (std::string why = DataFolderFiles::refusal(option, file, folder, "settings");
+                !why.empty())
+                return why;
+    return {};
+}
+
 // Whether the data folder is there or can be made, without making it yet: a later check
 // may still refuse the command line, and then nothing must be left behind.
 std::string dataDirError(const std::string& dir) {
@@ -141,6 +158,7 @@ int runPlatform(PlatformOptions options, const AppRegistration& app,
     if (!options.scriptFile.empty() && !options.headless)
         return badInput("--script runs only with --headless");
     if (std::string clash = sameFileError(options); !clash.empty()) return badInput(clash);
+    if (std::string clash = ownFileError(options); !clash.empty()) return badInput(clash);
     if (!options.scriptFile.empty()) {
         std::string error;
         script = ReplayScript::load(options.scriptFile, error);

@@ -249,6 +249,16 @@ KeyValueStore::KeyValueStore(std::string filePath) : impl_(std::make_unique<Impl
 
 KeyValueStore::~KeyValueStore() = default;
 
+bool KeyValueStore::isOwnFileName(std::string_view name, std::string_view storeName) {
+    if (name.substr(0, storeName.size()) != storeName) return false;
+    const std::string_view rest = name.substr(storeName.size());
+    if (rest.empty() || rest == ".lock" || rest == ".tmp" || rest == ".bad") return true;
+    if (AtomicFile::isTemporaryName(name, storeName)) return true;
+    constexpr std::string_view kCopy = ".bad.";
+    if (rest.substr(0, kCopy.size()) != kCopy || rest.size() == kCopy.size()) return false;
+    return rest.substr(kCopy.size()).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 bool KeyValueStore::ownsFolder() const {
     return impl_->lock != nullptr;
 }

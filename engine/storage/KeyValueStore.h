@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -39,6 +40,11 @@ class KeyValueStore {
     // Whether this store holds its folder's lock: what else the program keeps in that folder
     // it writes only when this is true.
     bool ownsFolder() const;
+
+    // Whether a file named `name` beside a store file named `storeName` is one of the
+    // store's own: the file itself, its lock, its temporary files (and the old fixed
+    // temporary name) and its damaged copies. Bare names, no folder.
+    static bool isOwnFileName(std::string_view name, std::string_view storeName);
 
     // Hears every write as key and value text (traces).
     void setWriteObserver(std::function<void(const std::string&, const std::string&)> observer);

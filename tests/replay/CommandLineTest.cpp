@@ -125,6 +125,58 @@ TEST(CommandLine, TwoOptionsNamingOneFileAreRefused) {
     }
 }
 
+// A trace or a recording written over one of the data folder's own files would be read as
+// the settings next time (or break the folder's lock); however the path reaches it.
+TEST(CommandLine, OutputsOnTheDataFoldersOwnFilesAreRefused) {
+    const std::string settings = "settings 1\nQBHighScore=int:42\nend\n";
+    struct Case {
+        std::string option, path;
+        bool refused;
+    } cases[] = {
+        {"--trace", "data/settings.tmp", true},
+        {"--record", "data/settings.tmp", true},
+        {"--trace", "data/settings.tmp.0123456789abcdef", true},
+        {"--trace", "data/settings.lock", true},
+        {"--record", "data/settings.bad", true},
+        {"--trace", "data/settings.bad.7", true},
+        {"--trace", "./other/../data/./settings.tmp", true},
+        {"--trace", "dangling-link", true},
+        {"--record", "link-to-link", true},
+        {"--trace", "hard-link-to-lock", true},
+        {"--trace", "data-link/settings.bad.2", true},
+        {"--trace", "data/settings.jsonl", false},
+        {"--record", "data/notes.qzs", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.path);
+        TempDir dir;
+        namespace fs = std::filesystem;
+        fs::create_directory(dir.path("data"));
+        fs::create_directory(dir.path("other"));
+        writeFile(dir.path("data/settings"), settings);
+        writeFile(dir.path("data/settings.lock"), "");
+        fs::create_symlink("data/settings.tmp", dir.path("dangling-link"));
+        fs::create_symlink("dangling-link", dir.path("link-to-link"));
+        fs::create_hard_link(dir.path("data/settings.lock"), dir.path("hard-link-to-lock"));
+        fs::create_directory_symlink("data", dir.path("data-link"));
+        RunResult r = runProgram(
+            kProbe, {"--headless", "--frames", "3", "--data-dir", "data", c.option, c.path},
+            dir.path());
+        EXPECT_EQ(readFile(dir.path("data/settings")), settings);
+        if (!c.refused) {
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(c.option + " " + c.path + ": that is "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("keeps for the settings"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir.path("data/settings.lock")), "");
+        for (const char* name : {"settings.tmp", "settings.bad", "settings.bad.2", "settings.bad.7",
+                                 "settings.tmp.0123456789abcdef"})
+            EXPECT_FALSE(fs::exists(dir.path("data") + "/" + name)) << name;
+    }
+}
+
 TEST(CommandLine, UnwritableOutputsAreRefusedBeforeAnythingRuns) {
     TempDir dir;
     // The other output is good; it must not be left behind either.

@@ -32,15 +32,8 @@ struct SdlSession {
 
 std::string storePathFor(const PlatformOptions& options) {
     if (!options.dataDir.empty()) return options.dataDir + "/settings";
-    char* pref = SDL_GetPrefPath("", kProgramName);
-    if (!pref) {
-        std::fprintf(stderr, "%s: no per-user data folder (%s); settings stay in memory\n",
-                     kProgramName, SDL_GetError());
-        return {};
-    }
-    std::string path = std::string(pref) + "settings";
-    SDL_free(pref);
-    return path;
+    const std::string folder = desktopDataFolder();
+    return folder.empty() ? folder : folder + "settings";
 }
 
 // With no display SDL falls back to drivers that draw nowhere; a window nobody can see is
@@ -230,6 +223,18 @@ void DesktopLoop::enterForeground() {
 }
 
 }  // namespace
+
+std::string desktopDataFolder() {
+    char* pref = SDL_GetPrefPath("", kProgramName);
+    if (!pref) {
+        std::fprintf(stderr, "%s: no per-user data folder (%s); settings stay in memory\n",
+                     kProgramName, SDL_GetError());
+        return {};
+    }
+    std::string folder = pref;
+    SDL_free(pref);
+    return folder;
+}
 
 int runDesktop(const PlatformOptions& options, const AppRegistration& app,
                const std::function<void(Engine&)>& onEngineReady) {
