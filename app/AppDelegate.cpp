@@ -7,6 +7,7 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Scene.h"
 #include "engine/director/Engine.h"
+#include "match/Scene_Game.h"
 
 void AppDelegate::initSurfaceAttributes(engine::SurfaceAttributes& attributes) {
     attributes.red = 8;
@@ -44,4 +45,15 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Engine::get().director().startAnimation();
+}
+
+bool AppDelegate::welcomesFastForward() const {
+    engine::Engine* engine = engine::Engine::current();
+    engine::Scene* scene = engine ? engine->director().runningScene() : nullptr;
+    if (!scene) return false;
+    // Every screen is one layer alone in its scene; a covered match is not the running one.
+    for (engine::Node* child : scene->children())
+        if (auto* match = dynamic_cast<Scene_Game*>(child))
+            return match->ballsInPlay() && !match->gameOver();
+    return false;
 }

@@ -15,4 +15,6 @@ class AppDelegate : public engine::Application {
     // freeze where they are. Nothing is saved and no sound is paused.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // While a volley is in flight the player only watches it play out.
+    bool welcomesFastForward() const override;
 };

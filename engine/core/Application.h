@@ -21,6 +21,10 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // True while the game only plays itself out and nothing the player does matters until it
+    // ends (balls in flight, say): a platform may then step several frames, each of the same
+    // fixed length, for every frame it shows. The game's frames and results stay the same.
+    virtual bool welcomesFastForward() const { return false; }
 };
 
 // Writes the fields of one JSON object of a dump.

@@ -20,3 +20,15 @@ std::string deviceLocale() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::optional<int> desktopLanguage(
+    const std::function<std::optional<int>(const std::string&)>& languageForLocale,
+    const std::string& locale) {
+    if (!languageForLocale) return std::nullopt;
+    if (std::optional<int> language = languageForLocale(locale)) return language;
+    return languageForLocale("en");
+}
+
+}  // namespace engine

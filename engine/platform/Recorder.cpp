@@ -32,6 +32,7 @@ class RecordingApplication : public Application {
         note_(Kind::Foreground);
         app_->applicationWillEnterForeground();
     }
+    bool welcomesFastForward() const override { return app_->welcomesFastForward(); }
 
   private:
     std::unique_ptr<Application> app_;

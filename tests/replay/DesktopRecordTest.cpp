@@ -42,6 +42,12 @@ TEST(DesktopRecorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
         if (frame < static_cast<uint64_t>(probe::kSplashFrames) + 31) return;
         if (!menuFrame) menuFrame = frame;
         const uint64_t f = frame - menuFrame;
+        // Fast-forward held over the clicks, and the right button too: the platform's own
+        // keys, which neither reach the game nor its recording.
+        if (f == 1) pushSdlEvent(sdlKey(SDL_KEYDOWN, SDLK_SPACE));
+        if (f == 5) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
+        if (f == 7) pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_SPACE));
+        if (f == 11) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT));
         if (f == 2) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 271, 589));  // on the button
         if (f == 3) pushSdlEvent(sdlMouse(SDL_MOUSEMOTION, 280, 597));
         if (f == 4) pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 280, 597));
@@ -77,6 +83,9 @@ TEST(DesktopRecorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
     for (const char* expected : {"seed ", " touch-begin 0 ", " touch-move 0 ", " touch-end 0 ",
                                  " background\n", " foreground\n", " key-release back\n", " end\n"})
         EXPECT_NE(recording.find(expected), std::string::npos) << expected << " in\n" << recording;
+    for (const char* unexpected : {"space", "button", "key-release other"})
+        EXPECT_EQ(recording.find(unexpected), std::string::npos) << unexpected << " in\n"
+                                                                 << recording;
     const std::string liveTrace = readFile(dir.path("live.jsonl"));
     EXPECT_NE(liveTrace.find("\"text\":\"pressed 1 draw "), std::string::npos) << liveTrace;
     EXPECT_NE(liveTrace.find("\"text\":\"field 0 "), std::string::npos) << liveTrace;

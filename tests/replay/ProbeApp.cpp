@@ -162,6 +162,8 @@ class ProbeApplication : public Application {
         d.runWithScene(std::move(scene));
         return true;
     }
+    // Always, so that a live session held on fast-forward shows what it changes: nothing.
+    bool welcomesFastForward() const override { return true; }
     void applicationDidEnterBackground() override {
         log("background");
         Engine::get().director().stopAnimation();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -47,6 +48,20 @@ struct Seen {
     std::vector<uint64_t> steppedFrames;
     engine::Image picture;
     std::string title;
+    bool welcome = false;           // what the app answers when asked whether to fast-forward
+    std::vector<uint64_t> drawnAt;  // the last frame stepped, at each frame drawn
+};
+
+// Notes which frame each drawn frame shows.
+class DrawProbe : public engine::Node {
+  public:
+    explicit DrawProbe(Seen& seen) : seen_(seen) {}
+    void draw(engine::Renderer&, const engine::Affine&) override {
+        if (!seen_.steppedFrames.empty()) seen_.drawnAt.push_back(seen_.steppedFrames.back());
+    }
+
+  private:
+    Seen& seen_;
 };
 
 class TestApp : public engine::Application {
@@ -69,6 +84,7 @@ class TestApp : public engine::Application {
         fill->setAnchorPoint({0, 0});
         fill->setColor({10, 200, 30});
         layer->addChild(std::move(fill));
+        layer->addChild(std::make_unique<DrawProbe>(seen_));
 
         auto touches = std::make_unique<engine::TouchListener>();
         auto note = [this](const char* phase, const engine::Touch& t) {
@@ -93,6 +109,7 @@ class TestApp : public engine::Application {
         e.director().runWithScene(std::move(scene));
         return true;
     }
+    bool welcomesFastForward() const override { return seen_.welcome; }
     void applicationDidEnterBackground() override {
         seen_.events.push_back("background " + std::to_string(Engine::get().frameIndex()));
     }
@@ -286,6 +303,56 @@ TEST_F(DesktopRunnerTest, FocusLostCancelsTheTouchAndQuitEndsTheRun) {
     // Frames already due when the quit was pushed may still run, no more.
     EXPECT_LE(seen_.steppedFrames.back(), quitAt + engine::FramePacer::kMaxCatchUp)
         << "the run went on after the quit request";
+}
+
+// Held Space or the right button steps three frames for each frame shown while the app
+// welcomes it, and one otherwise; neither ever reaches the game as input.
+TEST_F(DesktopRunnerTest, FastForwardStepsThreeFramesPerShownFrameWhileHeldAndWelcome) {
+    struct Case {
+        const char* name;
+        SDL_Event press, release;
+        bool welcome;
+    };
+    const Case cases[] = {
+        {"Space", sdlKey(SDL_KEYDOWN, SDLK_SPACE), sdlKey(SDL_KEYUP, SDLK_SPACE), true},
+        {"right button", sdlMouse(SDL_MOUSEBUTTONDOWN, 270, 585, SDL_BUTTON_RIGHT),
+         sdlMouse(SDL_MOUSEBUTTONUP, 270, 585, SDL_BUTTON_RIGHT), true},
+        {"Space, not welcome", sdlKey(SDL_KEYDOWN, SDLK_SPACE), sdlKey(SDL_KEYUP, SDLK_SPACE),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen_ = Seen{};
+        seen_.welcome = c.welcome;
+        const int code = run([&](uint64_t f) {
+            if (f == 3) pushSdlEvent(c.press);
+            if (f >= 90 && f < 93) pushSdlEvent(c.release);
+            if (f >= 180) Engine::get().director().end();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(seen_.events.empty()) << seen_.events.front();
+        // Frames shown between one drawn frame and the next, while held and after.
+        std::vector<uint64_t> held, after;
+        for (size_t i = 1; i < seen_.drawnAt.size(); ++i) {
+            const uint64_t at = seen_.drawnAt[i - 1], gap = seen_.drawnAt[i] - at;
+            if (at >= 20 && at < 80) held.push_back(gap);
+            if (at >= 110) after.push_back(gap);
+        }
+        ASSERT_FALSE(held.empty());
+        ASSERT_FALSE(after.empty());
+        // A loaded machine catches up a few shown frames at once; each is still three.
+        auto count = [](const std::vector<uint64_t>& gaps, uint64_t n) {
+            return std::count(gaps.begin(), gaps.end(), n);
+        };
+        if (c.welcome)
+            for (uint64_t gap : held) EXPECT_EQ(gap % 3, 0u) << "frames between shown frames";
+        else
+            EXPECT_GT(count(held, 1), static_cast<long>(held.size() / 2));
+        EXPECT_GT(count(after, 1), static_cast<long>(after.size() / 2)) << "once let go";
+        // Every frame is still stepped, one after the other.
+        for (size_t i = 1; i < seen_.steppedFrames.size(); ++i)
+            ASSERT_EQ(seen_.steppedFrames[i], seen_.steppedFrames[i - 1] + 1);
+    }
 }
 
 TEST_F(DesktopRunnerTest, AGameThatCannotStartExitsWithOne) {

@@ -12,6 +12,7 @@
 #include "engine/director/Engine.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/sdl/DesktopWindow.h"
+#include "engine/platform/sdl/FastForward.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -104,6 +105,7 @@ class DesktopLoop {
     SdlRenderer& renderer_;
     SDL_Renderer* sdlRenderer_;
     SdlInput input_;
+    FastForward fastForward_;
     FramePacer pacer_;
     bool vsync_;
     bool background_ = false;
@@ -129,7 +131,12 @@ void DesktopLoop::run() {
         }
         updateGeometry();
         const int due = pacer_.advance(elapsed);
-        for (int i = 0; i < due && !director.hasEnded(); ++i) engine_.stepFrame(i == due - 1);
+        for (int i = 0; i < due && !director.hasEnded(); ++i) {
+            // Fast-forward steps more frames of the same length, never longer ones.
+            const int frames = fastForward_.framesPerShownFrame(app_.welcomesFastForward());
+            for (int k = 0; k < frames && !director.hasEnded(); ++k)
+                engine_.stepFrame(i == due - 1 && k == frames - 1);
+        }
         // A frame like the one before was not sent, and the window still shows it.
         const bool present = due > 0 && !director.hasEnded() && renderer_.frameSent();
         if (present) SDL_RenderPresent(sdlRenderer_);
@@ -202,6 +209,7 @@ void DesktopLoop::handle(const SDL_Event& e) {
         default:
             break;
     }
+    if (fastForward_.handle(e)) return;
     input_.handle(e);
 }
 
@@ -293,8 +301,9 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
         // A device's host reports its language before the first screen; the desktop has no
         // host, so the user's locale stands in, as a host report at the point where a
         // replay's frame-0 reports arrive, so that a recording keeps it and replays alike.
-        if (app.languageForLocale && app.hostEvent)
-            if (std::optional<int> language = app.languageForLocale(deviceLocale()))
+        if (app.hostEvent)
+            if (std::optional<int> language =
+                    desktopLanguage(app.languageForLocale, deviceLocale()))
                 app.hostEvent("language", *language);
         Director& director = engine->director();
         if (!director.view()) director.setView(std::make_unique<View>(kProgramName));

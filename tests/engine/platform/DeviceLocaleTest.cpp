@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,25 @@ TEST(DeviceLocale, FollowsThePosixOrderOfTheVariables) {
         for (const auto& [k, v] : c.env) env += k + "=" + v + " ";
         EXPECT_EQ(got, c.expected) << env;
     }
+}
+
+// A desktop always reports a language: the app's for the locale, else its English one (C,
+// POSIX, an empty locale or one the app has no language for).
+TEST(DeviceLocale, ADesktopReportsEnglishForALocaleWithoutALanguageOfTheApp) {
+    std::vector<std::string> asked;
+    const auto languageOf = [&](const std::string& locale) -> std::optional<int> {
+        asked.push_back(locale);
+        if (locale.rfind("de", 0) == 0) return 6;
+        if (locale == "en") return 1;
+        return std::nullopt;
+    };
+    const std::pair<std::string, int> cases[] = {
+        {"de_DE.UTF-8", 6}, {"", 1}, {"sv_SE.UTF-8", 1}, {"en_GB", 1}};
+    for (const auto& [locale, expected] : cases)
+        EXPECT_EQ(engine::desktopLanguage(languageOf, locale), expected) << locale;
+    EXPECT_EQ(asked, (std::vector<std::string>{"de_DE.UTF-8", "", "en", "sv_SE.UTF-8", "en",
+                                               "en_GB", "en"}));
+    EXPECT_EQ(engine::desktopLanguage({}, "de_DE"), std::nullopt) << "an app with no languages";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "app/AppDelegate.h"
 #include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "tests/game/match/MatchFixture.h"
 #include "tests/support/TestEngine.h"
 
 namespace {
@@ -70,6 +72,25 @@ TEST(AppDelegate, BackgroundOnlyStopsTheFrameLoopUntilForeground) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(engine->director().isAnimating());
     EXPECT_EQ(engine->director().runningScene(), running);
+}
+
+// Fast-forward is welcome only while a volley plays itself out in the running match: not
+// while aiming, not once the balls are back, not under a screen pushed over the match.
+TEST(AppDelegate, WelcomesFastForwardOnlyWhileAVolleyIsInFlight) {
+    const AppDelegate app;
+    EXPECT_FALSE(app.welcomesFastForward()) << "no engine";
+    match_test::MatchFixture m;
+    EXPECT_FALSE(app.welcomesFastForward()) << "aiming";
+    m.shoot(240, 500);
+    EXPECT_TRUE(app.welcomesFastForward()) << "the volley in flight";
+    m.engine().director().pushScene(engine::Scene::create());
+    m.step();
+    EXPECT_FALSE(app.welcomesFastForward()) << "a screen over the match";
+    m.engine().director().popScene();
+    m.step();
+    EXPECT_TRUE(app.welcomesFastForward());
+    ASSERT_GT(m.finishVolley(), 0);
+    EXPECT_FALSE(app.welcomesFastForward()) << "the balls are back";
 }
 
 }  // namespace
