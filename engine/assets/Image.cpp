@@ -5,10 +5,25 @@
 
 #include <cstring>
 
+#include "engine/storage/RegularFile.h"
+
 namespace engine {
 
+namespace {
+// Far above any atlas or splash; a file this large is no picture of the game's.
+constexpr size_t kMaxImageBytes = size_t{64} << 20;
+}  // namespace
+
 std::optional<Image> Image::load(const std::string& path, std::string* error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    // Read as a regular file first: SDL_image would open a FIFO and wait on it for ever.
+    std::string bytes, why;
+    const RegularFile::Status status = RegularFile::read(path, kMaxImageBytes, bytes, why);
+    if (status != RegularFile::Status::Ok) {
+        if (error) *error = RegularFile::describe(status, kMaxImageBytes, why);
+        return std::nullopt;
+    }
+    SDL_Surface* loaded =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
         if (error) *error = IMG_GetError();
         return std::nullopt;

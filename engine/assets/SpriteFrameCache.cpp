@@ -4,16 +4,18 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/assets/PlistReader.h"
 #include "engine/core/Renderer.h"
+#include "engine/storage/RegularFile.h"
 
 namespace engine {
 
 namespace {
+
+// An atlas's property list is a few dozen KB; anything near this is no atlas.
+constexpr size_t kMaxAtlasBytes = size_t{16} << 20;
 
 // Reads the numbers of an atlas geometry string, "{1,2}" or "{{1,2},{3,4}}", checking that
 // its braces have exactly that shape.
@@ -168,16 +170,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string path = !plist.empty() && plist[0] == '/' ? plist : assetDir_ + "/" + plist;
     if (loaded_.count(path)) return true;
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "engine: cannot open atlas %s\n", path.c_str());
+    std::string content, error;
+    // Only a regular file: a FIFO in its place would hang the start.
+    const RegularFile::Status status = RegularFile::read(path, kMaxAtlasBytes, content, error);
+    if (status != RegularFile::Status::Ok) {
+        std::fprintf(stderr, "engine: cannot open atlas %s: %s\n", path.c_str(),
+                     RegularFile::describe(status, kMaxAtlasBytes, error).c_str());
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-
-    std::string error;
-    auto root = PlistReader::parse(content.str(), &error);
+    auto root = PlistReader::parse(content, &error);
     if (!root) {
         std::fprintf(stderr, "engine: atlas %s is not a property list: %s\n", path.c_str(),
                      error.c_str());

@@ -3,10 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <unordered_map>
+
+#include "engine/audio/WaveFile.h"
+#include "engine/storage/RegularFile.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ constexpr int kChunkBytes = 1024;  // about 12 ms of buffer: a kick sounds with 
 // Effects overlap freely (a volley of balls hitting blocks); with fewer voices the mixer
 // would cut the oldest.
 constexpr int kVoices = 32;
+// Over a minute and a half of CD sound; an effect is a second or two.
+constexpr size_t kMaxSoundBytes = size_t{16} << 20;
 
 struct ChunkDeleter {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -68,17 +71,26 @@ Mix_Chunk* AudioEngine::Impl::chunk(const std::string& file) {
     auto it = chunks.find(file);
     if (it != chunks.end()) return it->second.get();
     const std::string path = assetDir.empty() ? file : assetDir + "/" + file;
-    ChunkPtr loaded(Mix_LoadWAV(path.c_str()));
-    if (!loaded) {
-        // The mixer's own message for a missing file names neither the file as the game
-        // asked for it nor where it was looked for.
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0)
-            std::fprintf(stderr,
-                         "audio: the sound file \"%s\" is not in the folder %s; it plays as "
-                         "silence\n",
-                         file.c_str(), assetDir.empty() ? "the program runs in" : assetDir.c_str());
-        else
+    ChunkPtr loaded;
+    // A sound that cannot be had plays as silence, as a missing one always has: the game
+    // goes on without that effect rather than stop over it. Read as a regular file of a
+    // bounded size first, so that a FIFO cannot hang the start.
+    std::string bytes, error;
+    const RegularFile::Status status = RegularFile::read(path, kMaxSoundBytes, bytes, error);
+    std::string problem = status == RegularFile::Status::Ok
+                              ? WaveFile::problem(bytes)
+                              : RegularFile::describe(status, kMaxSoundBytes, error);
+    if (status == RegularFile::Status::Missing) {
+        // Named as the game asked for it, with the folder it was looked for in.
+        std::fprintf(stderr,
+                     "audio: the sound file \"%s\" is not in the folder %s; it plays as silence\n",
+                     file.c_str(), assetDir.empty() ? "the program runs in" : assetDir.c_str());
+    } else if (!problem.empty()) {
+        std::fprintf(stderr, "audio: %s: %s; it plays as silence\n", path.c_str(), problem.c_str());
+    } else {
+        loaded.reset(
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+        if (!loaded)
             std::fprintf(stderr, "audio: %s: cannot be decoded (%s); it plays as silence\n",
                          path.c_str(), Mix_GetError());
     }

@@ -20,6 +20,26 @@ struct Descriptor {
 
 }  // namespace
 
+std::string RegularFile::describe(Status status, size_t limit, const std::string& error) {
+    switch (status) {
+        case Status::Ok:
+            return {};
+        case Status::Missing:
+            return "no such file";
+        case Status::Folder:
+            return "a folder, not a file";
+        case Status::NotRegular:
+            return "not a regular file (a pipe or a device)";
+        case Status::TooLarge:
+            return limit >= (size_t{1} << 20)
+                       ? "larger than " + std::to_string(limit >> 20) + " MiB"
+                       : "larger than " + std::to_string(limit) + " bytes";
+        case Status::Failed:
+            break;
+    }
+    return error;
+}
+
 bool RegularFile::idOf(const std::string& path, Id& id) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// Reads a whole file that comes from outside (a settings file, a replay script) without
+// Reads a whole file that comes from outside (a settings file, a replay script, an asset) without
 // trusting it: only a regular file is read, and only up to a limit, so that a FIFO, a
 // device or a huge sparse file is refused at once instead of hanging or exhausting memory.
 class RegularFile {
@@ -29,6 +29,9 @@ class RegularFile {
     // system's reason; on the others it is left empty. `id`, when given, is set on Ok.
     static Status read(const std::string& path, size_t limit, std::string& text, std::string& error,
                        Id* id = nullptr);
+    // What is wrong, in a few words for a message ("not a regular file (a pipe or a
+    // device)"); empty for Ok. `limit` and `error` as given to and returned by `read`.
+    static std::string describe(Status status, size_t limit, const std::string& error);
     // The Id of what `path` names now; false when it names nothing.
     static bool idOf(const std::string& path, Id& id);
 };

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/PlayRecording.h"
+#include "tests/support/FifoWatchdog.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -46,6 +48,25 @@ void writeTone(const std::string& path, double seconds) {
     put32(out, samples * 2);
     for (uint32_t i = 0; i < samples; ++i)
         put16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+}
+
+// A WAV whose data chunk claims 4 GB, followed by a few bytes: what a damaged or hostile
+// file looks like to a decoder that believes the header.
+void writeHugeClaim(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, 0xffffffffu);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, 22050);
+    put32(out, 44100);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, 0xffffffffu);
+    for (int i = 0; i < 50; ++i) put16(out, 0);
 }
 
 // SDL's dummy driver opens and plays without a sound card; CTest sets it too, this keeps a
@@ -97,9 +118,18 @@ TEST_F(AudioEngineTest, MissingAndUndecodableFilesAreReportedOnceAndPlaySilence)
     // A missing file is named as the game asked for it, with the folder it was looked for in.
     const std::string missing = "\"missing.wav\" is not in the folder " + assets() + ";";
     const std::string broken = assets() + "/broken.wav: cannot be decoded";
+    // Refused before decoding: a FIFO would hang the start, a 4 GB claim take 4 GB.
+    ASSERT_EQ(::mkfifo(dir_.path("fifo.wav").c_str(), 0644), 0);
+    const std::string fifo = assets() + "/fifo.wav: not a regular file";
+    writeHugeClaim(dir_.path("huge.wav"));
+    const std::string huge =
+        assets() + "/huge.wav: its \"data\" chunk claims 4294967295 bytes but only 100 follow";
     for (const Case& c : {Case{"missing.wav", true, missing}, Case{"missing.wav", false, missing},
-                          Case{"broken.wav", true, broken}, Case{"broken.wav", false, broken}}) {
+                          Case{"broken.wav", true, broken}, Case{"broken.wav", false, broken},
+                          Case{"fifo.wav", true, fifo}, Case{"fifo.wav", false, fifo},
+                          Case{"huge.wav", true, huge}, Case{"huge.wav", false, huge}}) {
         SCOPED_TRACE(std::string(c.file) + (c.preloadFirst ? " preloaded" : " played at once"));
+        testing_support::FifoWatchdog watchdog(dir_.path("fifo.wav"));
         AudioEngine audio(assets(), true);
         ASSERT_TRUE(audio.hasDevice());
         PlayRecording played(audio);
@@ -116,6 +146,7 @@ TEST_F(AudioEngineTest, MissingAndUndecodableFilesAreReportedOnceAndPlaySilence)
         EXPECT_EQ(err.find(c.file, first + 1), std::string::npos) << "reported twice: " << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(played.files(), (std::vector<std::string>{c.file, c.file, "tone.wav"}));
+        EXPECT_FALSE(watchdog.released()) << "loading the sound waited on the FIFO";
     }
 }
 

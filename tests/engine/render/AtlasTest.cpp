@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/platform/headless/HeadlessServices.h"
 #include "tests/engine/render/PixelProbe.h"
+#include "tests/support/FifoWatchdog.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -238,4 +240,24 @@ TEST_F(AtlasTest, ATextureInASubfolderOfTheAtlasLoads) {
     write("sub.plist", atlasText(kGoodFrames, "", "art/./atlas.png"));
     EXPECT_TRUE(cache().addSpriteFramesWithFile("sub.plist"));
     EXPECT_EQ(cache().frameCount(), 2u);
+}
+
+// A FIFO in place of an atlas, its texture or a stand-alone image (the splash) is refused at
+// once with a message that says what it is; nothing waits for a writer that never comes.
+TEST_F(AtlasTest, AFifoInPlaceOfAnAssetIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(path("fifo.plist").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(path("fifo.png").c_str(), 0644), 0);
+    write("texture-fifo.plist", atlasText(kGoodFrames, "", "fifo.png"));
+    for (const char* file : {"fifo.plist", "texture-fifo.plist"}) {
+        SCOPED_TRACE(file);
+        testing_support::FifoWatchdog plist(path("fifo.plist")), png(path("fifo.png"));
+        expectRejected(file, "a FIFO", "not a regular file");
+        EXPECT_FALSE(plist.released() || png.released()) << "the load waited on the FIFO";
+    }
+    testing_support::FifoWatchdog png(path("fifo.png"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(cache().imageFrame("fifo.png"), nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("fifo.png: not a regular file"), std::string::npos) << err;
+    EXPECT_FALSE(png.released()) << "the load waited on the FIFO";
 }
