@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "match/BlockPalette.h"
 #include "match/MatchConstants.h"
+#include "screens/ScreenBuilder.h"
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 #include "text/GAME_INFO_TEXT.h"
@@ -26,6 +27,12 @@ using namespace match;
 using engine::Vec2;
 
 namespace {
+
+// Every frame the match draws. Balls, blocks and the goal are made all match long, so each
+// is checked before the match starts: one missing must not give a match without them.
+constexpr const char* kMatchFrames[] = {
+    kFrameBackground, kFrameBall,  kFrameBallGlow,   kFrameBlock,       kFrameGray,     kFrameGlue,
+    kFrameGoal,       kFrameGuide, kFrameScoreBoard, kFrameSmallButton, kFramePauseIcon};
 
 // An invisible static box carried by a transparent untextured sprite of the box's size.
 engine::Sprite* addStaticBox(engine::Node& layer, engine::Size size, Vec2 anchor, Vec2 position,
@@ -89,6 +96,9 @@ engine::Color3B Scene_Game::tintFor(int hitPoints) const {
 
 bool Scene_Game::init() {
     engine::Engine& engine = engine::Engine::get();
+    ScreenBuilder build;
+    for (const char* frame : kMatchFrames) build.require(frame);
+    if (!build.complete()) return ScreenBuilder::giveUp();
 
     g_Data.bestScore = StoredSettings::highScore();
     g_Data.totalGoals = StoredSettings::totalGoals();

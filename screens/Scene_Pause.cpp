@@ -71,7 +71,9 @@ bool Scene_Pause::init() {
     items.push_back(build.button("btn_close.png", {380, 550},
                                  ScreenBuilder::call(this, &Scene_Pause::Callback_Close)));
     addChild(engine::Menu::create(std::move(items)), 1);
-    return build.complete();
+    // The sound button shows the other icon when pressed.
+    for (const char* frame : {"icon_sound.png", "icon_sound_off.png"}) build.require(frame);
+    return build.complete() || ScreenBuilder::giveUp();
 }
 
 void Scene_Pause::Callback_Close(engine::Node* /*sender*/) {

@@ -52,7 +52,7 @@ bool Scene_Quit::init() {
     items.push_back(build.button("btn_moregame_b.png", {240, 170},
                                  ScreenBuilder::call(this, &Scene_Quit::Callback_MoreGame)));
     addChild(engine::Menu::create(std::move(items)), 1);
-    if (!build.complete()) return false;
+    if (!build.complete()) return ScreenBuilder::giveUp();
 
     hideBannerAdJNI();
     showMediumAdJNI();

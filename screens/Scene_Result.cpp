@@ -97,7 +97,10 @@ bool Scene_Result::init() {
         engine::MoveTo::create(kCountUpSeconds, {0, static_cast<float>(g_Data.score)}),
         engine::CallFunc::create([this] { fCreateUI(); }), engine::RemoveSelf::create()));
     addChild(std::move(counter), 0, kCountUpTag);
-    if (!build.complete()) return false;
+    // The buttons come after the count-up: their frames are checked now, with the rest.
+    for (const char* frame : {"btn_big.png", "icon_start.png", "btn_close.png", "btn_share.png"})
+        build.require(frame);
+    if (!build.complete()) return ScreenBuilder::giveUp();
 
     showIntersAdJNI();
     scheduleUpdate();

@@ -61,7 +61,7 @@ bool Scene_Review::init() {
     items.push_back(build.button("btn_close.png", {380, 500},
                                  ScreenBuilder::call(this, &Scene_Review::Callback_Close)));
     addChild(engine::Menu::create(std::move(items)), 1);
-    return build.complete();
+    return build.complete() || ScreenBuilder::giveUp();
 }
 
 void Scene_Review::Callback_GotoReview(engine::Node* /*sender*/) {

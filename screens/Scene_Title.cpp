@@ -67,9 +67,12 @@ bool Scene_Title::init() {
     version->setPosition(480, 0);
     addChild(std::move(version));
     buttonLayer_ = addChild(engine::Layer::create());
+    // The buttons are built again when the sign-in or the sound changes: both looks now.
+    for (const char* frame : {"btn_in.png", "btn_out.png", "icon_sound.png", "icon_sound_off.png"})
+        build.require(frame);
     complete_ = build.complete();
     fInit_buttons();
-    if (!complete_) return false;
+    if (!complete_) return ScreenBuilder::giveUp();
 
     g_Data.firstAutoLogin = StoredSettings::firstAutoLogin();
     if (g_Data.firstAutoLogin) {

@@ -16,9 +16,21 @@ ScreenBuilder::ScreenBuilder() {
 std::unique_ptr<engine::Sprite> ScreenBuilder::sprite(const std::string& frame) {
     auto s = engine::Sprite::createWithSpriteFrameName(frame);
     if (s) return s;
+    require(frame);
+    return engine::Sprite::create();
+}
+
+void ScreenBuilder::require(const std::string& frame) {
+    if (engine::Engine::get().frames().spriteFrameByName(frame)) return;
     std::fprintf(stderr, "quobalt: the atlas has no frame %s\n", frame.c_str());
     complete_ = false;
-    return engine::Sprite::create();
+}
+
+bool ScreenBuilder::giveUp() {
+    engine::Engine& engine = engine::Engine::get();
+    engine.events().removeAll();
+    engine.director().end(1);
+    return false;
 }
 
 std::unique_ptr<engine::Sprite> ScreenBuilder::background() {

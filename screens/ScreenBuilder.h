@@ -22,6 +22,14 @@ class ScreenBuilder {
     ScreenBuilder();
 
     bool complete() const { return complete_; }
+    // A frame the screen draws only later; a missing one is named and marks the build
+    // incomplete now, rather than leaving a hole or no ball in the middle of play.
+    void require(const std::string& frame);
+    // Ends the game with status 1 when a screen cannot be built, its missing asset already
+    // named: the half-built layer is freed, so nothing may hear input for it any more, and
+    // the screen before it has lost its listeners and could not be left. Returns false, for
+    // `return ScreenBuilder::giveUp();` in an init.
+    static bool giveUp();
 
     std::unique_ptr<engine::Sprite> sprite(const std::string& frame);
     // "bg.png" centred on the design area.

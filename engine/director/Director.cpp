@@ -71,8 +71,10 @@ void Director::popToRootScene() {
     }
 }
 
-void Director::end() {
+void Director::end(int exitCode) {
     ended_ = true;
+    // A failure is not undone by a later, ordinary end in the same frame.
+    if (exitCode != 0) exitCode_ = exitCode;
 }
 
 void Director::applyPendingChanges() {

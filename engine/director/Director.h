@@ -31,8 +31,10 @@ class Director {
     // after, the new scene is left alone on the stack.
     void popToRootScene();
     // Asks the platform to stop the main loop and leave; the scenes go with the engine.
-    void end();
+    // A non-zero `exitCode` is the program's status: the game could not go on.
+    void end(int exitCode = 0);
     bool hasEnded() const { return ended_; }
+    int exitCode() const { return exitCode_; }
 
     Scene* runningScene() const { return running_; }
     // The scene that hears input now: the top of the stack as the last stack operation left
@@ -85,6 +87,7 @@ class Director {
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/director/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/Recorder.h"
 #include "engine/platform/ReplayScript.h"
 #include "engine/platform/ScreenshotFile.h"
@@ -84,7 +85,7 @@ void HeadlessRunner::apply(const ScriptCommand& c, Engine& engine, Application& 
 
 int HeadlessRunner::run() {
     const uint64_t seed = options_.seed.value_or(0);
-    auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, storePathFor(options_), seed));
+    auto engine = Engine::create(makeHeadlessServices(assetFolder(), storePathFor(options_), seed));
     uint64_t frame = 0;
     auto clock = [&frame] { return frame; };
     if (trace_) trace_->attach(*engine, clock);
@@ -134,6 +135,7 @@ int HeadlessRunner::run() {
         ++frame;
     }
 
+    if (director.exitCode() != 0) exitCode = director.exitCode();
     if (recorder_) recorder_->detach();
     application.reset();
     if (trace_) trace_->detach();

@@ -14,7 +14,7 @@ extern char** environ;
 namespace replay_test {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& cwd) {
+                     const std::string& cwd, const std::vector<std::string>& env) {
     TempDir io;
     const std::string outPath = io.path("stdout"), errPath = io.path("stderr");
     posix_spawn_file_actions_t actions;
@@ -29,10 +29,15 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> extra = env;
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (std::string& e : extra) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     RunResult r;
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         r.err = "posix_spawn failed for " + program;

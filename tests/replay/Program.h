@@ -15,9 +15,9 @@ struct RunResult {
 };
 
 // Runs a program as a child process with the given arguments, its output captured; in
-// `cwd` when given.
+// `cwd` when given, with `env` ("NAME=value") added to this process's environment.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& cwd = "");
+                     const std::string& cwd = "", const std::vector<std::string>& env = {});
 
 using testing_support::readFile;
 using testing_support::TempDir;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/director/Engine.h"
+#include "engine/platform/AssetFolder.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/platform/sdl/FastForward.h"
@@ -289,7 +290,7 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
     EngineServices services;
     services.renderer = std::move(renderer);
     services.text = std::make_unique<PangoTextRasteriser>();
-    services.assetDir = QZ_ASSET_DIR;
+    services.assetDir = assetFolder();
     services.storePath = storePathFor(options);
     services.audioDevice = true;
     services.seed = options.seed.value_or(seedFromClock());
@@ -309,6 +310,7 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
         if (!director.view()) director.setView(std::make_unique<View>(kProgramName));
         window->setTitle(director.view()->name());
         DesktopLoop(*engine, *application, *window, rendererRef, sdlRenderer).run();
+        code = director.exitCode();
     } else {
         std::fprintf(stderr, "%s: the game could not start\n", kProgramName);
         code = 1;
