@@ -49,6 +49,9 @@ bool Scene_Game::onContactBegin(engine::PhysicsContact& contact) {
                 if (ball->isActive()) ballVsBallItem(static_cast<BlockSprite*>(object));
                 break;
             case kTagGoalSensor: {
+                // The score at the whistle is the one stored and submitted: a ball of the
+                // last volley that reaches the goal during the GAME OVER banner is too late.
+                if (gameOver_) break;
                 if (!goalScored_) fCreateGoalEff();
                 goalScored_ = true;
                 ++g_Data.score;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/replay/Program.h"
@@ -84,6 +85,55 @@ TEST(MatchReplay, AnotherSeedGivesAnotherBoard) {
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_NE(fieldOf(first[0]).objects, fieldOf(second[0]).objects);
+}
+
+std::string tap(int frame, const std::string& at) {
+    return std::to_string(frame) + " touch-begin 0 " + at + "\n" + std::to_string(frame + 1) +
+           " touch-end 0 " + at + "\n";
+}
+
+// A block comes down past the danger line while the last volley flies, and one of its balls
+// reaches the goal during the GAME OVER banner: the score at the whistle is final. It is
+// what was stored and submitted, the result screen shows it, and no goal is celebrated.
+TEST(MatchReplay, AGoalAfterTheFinalWhistleDoesNotCount) {
+    std::string script = "seed 2\n" + tap(100, "240 255");
+    const std::vector<std::pair<int, std::string>> volleys = {
+        {170, "450 700"}, {312, "450 700"}, {413, "30 700"}, {519, "30 700"},    {632, "450 700"},
+        {674, "450 700"}, {712, "450 700"}, {806, "30 700"}, {827, "261.06 630"}};
+    for (const auto& [frame, at] : volleys) script += tap(frame, at);
+    script += "1000 dump\n1001 end\n";
+    TempDir dir;
+    writeFile(dir.path("s.qzs"), script);
+    RunResult r = runProgram(kGame, {"--headless", "--data-dir", dir.path("data"), "--script",
+                                     dir.path("s.qzs"), "--trace", dir.path("t.jsonl")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto trace = readTrace(dir.path("t.jsonl"));
+
+    double whistle = -1;
+    for (const Json& e : eventsOf(trace, "sound")) {
+        if (e["file"].str() == "s_gameset.wav") whistle = e["frame"].num();
+        if (whistle >= 0) {
+            EXPECT_NE(e["file"].str(), "s_crowdgoal.wav") << e["frame"].num();
+        }
+    }
+    ASSERT_GT(whistle, 0) << "the match did not end";
+    double storedBest = -1, storedGoals = -1, submitted = -1;
+    for (const Json& e : eventsOf(trace, "store")) {
+        if (e["key"].str() == "QBHighScore") storedBest = e["value"].num();
+        if (e["key"].str() == "ACHtotGoal") storedGoals = e["value"].num();
+    }
+    for (const Json& e : eventsOf(trace, "host"))
+        if (e["call"].str() == "submitBestScoreJNI") submitted = e["args"].arr().at(0).num();
+
+    const auto dumps = eventsOf(trace, "dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["scene"].str(), "Scene_Result");
+    const Json& data = dumps[0]["data"];
+    EXPECT_GT(data["score"].num(), 0);  // the match did score, before the whistle
+    EXPECT_EQ(data["score"].num(), storedBest);
+    EXPECT_EQ(data["bestScore"].num(), storedBest);
+    EXPECT_EQ(submitted, storedBest);
+    EXPECT_EQ(data["totalGoals"].num(), storedGoals);
 }
 
 }  // namespace
