@@ -21,15 +21,34 @@ struct Vec2 {
     constexpr Vec2& operator-=(Vec2 o) { return *this = *this - o; }
     constexpr bool operator==(const Vec2&) const = default;
 
-    float length() const { return std::sqrt(x * x + y * y); }
+    float length() const {
+        const float squared = x * x + y * y;
+        if (std::isnormal(squared) || !scalable()) return std::sqrt(squared);
+        const float m = largestPart();
+        return m * (*this / m).length();
+    }
     constexpr float lengthSquared() const { return x * x + y * y; }
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
     Vec2 normalized() const {
-        float l = length();
+        // Squared in float, as always, where that neither overflows (past 1.8e19) nor
+        // vanishes (below 1e-19): the same bits as ever. Beyond, scaled down or up first,
+        // so a huge or tiny finite vector keeps its direction.
+        const float squared = x * x + y * y;
+        if (std::isnormal(squared)) {
+            const float l = std::sqrt(squared);
+            return Vec2{x / l, y / l};
+        }
+        if (scalable()) return (*this / largestPart()).normalized();
+        const float l = std::sqrt(squared);
         return l > 0 ? Vec2{x / l, y / l} : Vec2{};
     }
     // Direction in radians counter-clockwise from +x.
     float angle() const { return std::atan2(y, x); }
+
+  private:
+    // Finite and not zero: divided by its largest part, its square is between 1 and 2.
+    bool scalable() const { return std::isfinite(x) && std::isfinite(y) && (x != 0 || y != 0); }
+    float largestPart() const { return std::fmax(std::fabs(x), std::fabs(y)); }
 };
 
 struct Size {

@@ -80,6 +80,27 @@ TEST(MatchAim, TheLiftPointGivesTheShot) {
     EXPECT_NEAR(MatchFixture::body(balls[0])->velocity().y, expected.y, 1e-2);
 }
 
+// However far away the finger is lifted (a huge but finite point), the volley goes its way.
+TEST(MatchAim, AFarLiftPointStillGivesAShotItsWay) {
+    const engine::Vec2 lifts[] = {{1e30f, 1e30f}, {-1e25f, 5e24f}, {240, 3e38f}, {2e19f, 1e19f}};
+    for (const engine::Vec2& at : lifts) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        MatchFixture m;
+        m.touch(TouchPhase::Began, 240, 400);
+        m.step();
+        m.touch(TouchPhase::Ended, at.x, at.y);
+        m.step();
+        const double dx = static_cast<double>(at.x) - 240, dy = static_cast<double>(at.y) - 130;
+        const double len = std::hypot(dx, dy);
+        EXPECT_NEAR(m.game->shotVelocity().x, 600 * dx / len, 1e-3);
+        EXPECT_NEAR(m.game->shotVelocity().y, 600 * dy / len, 1e-3);
+        m.step();
+        auto balls = m.balls();
+        ASSERT_EQ(balls.size(), 1u);
+        EXPECT_GT(MatchFixture::body(balls[0])->velocity().y, 0);  // up, not down
+    }
+}
+
 // Two fingers: each turns the guide, the first lift fires, the other lift is ignored.
 TEST(MatchAim, WithTwoFingersTheFirstLiftFires) {
     MatchFixture m;
