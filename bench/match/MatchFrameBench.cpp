@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/match/MatchVolley.h"
+#include "bench/match/RawVolley.h"
 #include "engine/platform/headless/HeadlessServices.h"
 
 namespace {
@@ -72,103 +73,6 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["labelsMeasured"] = static_cast<double>(measured) / frames;
 }
 
-// The raw way: the match's bodies in one Box2D world as a competent hand would build them
-// (what only reports is a sensor, the category and mask bits are Box2D's own filter, a
-// pair's restitution is the product of the two), stepped with the match's rule every frame:
-// a slow ball back to speed, flat and straight-down flight turned about the ball's position,
-// a ball below the line or off the field removed; a block hit loses a point and breaks at
-// none, a glue block swallows the ball.
-struct RawVolley {
-    struct Tag {
-        int kind;  // the match's tag
-        int hitPoints;
-    };
-    std::unique_ptr<b2World> world;
-    std::vector<Tag> tags;
-    std::vector<b2Body*> balls;
-    std::vector<b2Body*> gone;
-    struct Listener : b2ContactListener {
-        RawVolley* v = nullptr;
-        void BeginContact(b2Contact* c) override {
-            b2Body* ball = c->GetFixtureA()->GetBody();
-            b2Body* other = c->GetFixtureB()->GetBody();
-            if (tagOf(other)->kind == match::kTagBall) std::swap(ball, other);
-            Tag* t = tagOf(other);
-            if (tagOf(ball)->kind != match::kTagBall || t->kind != match::kTagBlock) return;
-            if (t->hitPoints > 0 && --t->hitPoints == 0) v->gone.push_back(other);
-            if (t->hitPoints == match::kHitPointsGlue) v->gone.push_back(ball);
-        }
-        void PreSolve(b2Contact* c, const b2Manifold*) override {
-            c->SetRestitution(c->GetFixtureA()->GetRestitution() *
-                              c->GetFixtureB()->GetRestitution());
-        }
-        static Tag* tagOf(b2Body* b) { return reinterpret_cast<Tag*>(b->GetUserData().pointer); }
-    } listener;
-
-    void build(const std::vector<BodyCopy>& copies) {
-        world = std::make_unique<b2World>(b2Vec2(0, -9.8f));
-        listener.v = this;
-        world->SetContactListener(&listener);
-        tags.clear();
-        tags.reserve(copies.size());
-        balls.clear();
-        for (const BodyCopy& c : copies) {
-            tags.push_back({c.tag, c.hitPoints});
-            b2BodyDef def = c.def;
-            def.userData.pointer = reinterpret_cast<uintptr_t>(&tags.back());
-            b2Body* b = world->CreateBody(&def);
-            b2FixtureDef f = c.fixture;
-            f.shape = c.circle ? static_cast<const b2Shape*>(&c.round) : &c.box;
-            b->CreateFixture(&f);
-            if (c.tag == match::kTagBall) balls.push_back(b);
-        }
-    }
-
-    static Vec2 rotateAbout(Vec2 v, Vec2 p, float theta) {
-        const Vec2 d = v - p;
-        const float c = std::cos(theta), s = std::sin(theta);
-        return Vec2{d.x * c - d.y * s, d.y * c + d.x * s} + p;
-    }
-
-    // Whether each ball's body is turned with its sprite's spin every frame.
-    bool turning = false;
-
-    [[gnu::noinline]] void frame() {
-        for (size_t i = 0; i < balls.size();) {
-            b2Body* b = balls[i];
-            const Vec2 p = engine::toPoints(b->GetPosition());
-            if (p.y < match::kCrossLineY || p.x < match::kOutLeft || p.x > match::kOutRight ||
-                p.y > match::kOutTop) {
-                world->DestroyBody(b);
-                balls[i] = balls.back();
-                balls.pop_back();
-                continue;
-            }
-            Vec2 v = engine::toPoints(b->GetLinearVelocity());
-            if (v.length() < match::kSlowSpeed) v = v.normalized() * match::kShotSpeed;
-            const double deg = std::atan2(v.y, v.x) * match::kRadToDeg;
-            if (deg > -match::kFlatLimit && deg < match::kFlatLimit)
-                v = rotateAbout(v, p, match::kFlatTurn);
-            if (deg > match::kStraightDown - match::kDownLimit &&
-                deg < match::kStraightDown + match::kDownLimit)
-                v = rotateAbout(v, p, match::kDownTurn);
-            b->SetLinearVelocity(engine::toMetres(v));
-            if (turning) {
-                const float spin = static_cast<float>(-match::kBallSpin / match::kBallSpinTime /
-                                                      60 / engine::kDegreesPerRadian);
-                b->SetTransform(b->GetPosition(), b->GetAngle() + spin);
-            }
-            ++i;
-        }
-        world->Step(1.0f / 60, 8, 3);
-        for (b2Body* b : gone) {
-            if (listener.tagOf(b)->kind == match::kTagBall) std::erase(balls, b);
-            world->DestroyBody(b);
-        }
-        gone.clear();
-    }
-};
-
 // The raw twin's measured frame, apart like the engine's.
 [[gnu::noinline]] void measuredRawFrame(RawVolley& raw) {
     raw.frame();
@@ -184,8 +88,22 @@ void rawFrames(benchmark::State& state, bool turning) {
     }
     RawVolley raw;
     raw.turning = turning;
+    // The census: each volley's measured frames once, counted, out of the timing.
+    long candidates = 0, ballPairs = 0;
+    for (const auto& copies : volleys) {
+        raw.build(copies, false, true);
+        raw.frame();
+        raw.counter = {};
+        for (int f = 0; f < kFramesPerVolley; ++f) raw.frame();
+        candidates += raw.counter.candidates;
+        ballPairs += raw.counter.ballPairs;
+    }
+    const double counted = static_cast<double>(kVolleys) * kFramesPerVolley;
+    state.counters["candidates"] = static_cast<double>(candidates) / counted;
+    state.counters["ballPairs"] = static_cast<double>(ballPairs) / counted;
     unsigned volley = 0;
     long flying = 0, ended = 0;
+    double broadphaseMs = 0;  // Box2D's own clock: the pair search with the bodies' sweep
     int left = 0;
     for (auto _ : state) {
         if (left == 0) {
@@ -196,12 +114,14 @@ void rawFrames(benchmark::State& state, bool turning) {
             state.ResumeTiming();
         }
         measuredRawFrame(raw);
+        broadphaseMs += raw.world->GetProfile().broadphase;
         if (--left == 0) {
             flying += static_cast<long>(raw.balls.size());
             ++ended;
         }
     }
     state.counters["ballsAtEnd"] = ended ? static_cast<double>(flying) / ended : 0;
+    state.counters["broadphaseUs"] = broadphaseMs * 1000 / static_cast<double>(state.iterations());
 }
 
 void BM_MatchFrameRaw(benchmark::State& state) {

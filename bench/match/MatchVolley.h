@@ -74,7 +74,9 @@ struct MatchVolley {
         g_TEXT.textsetting(1);
     }
 
-    void setUp(int balls, unsigned seed) {
+    // A fresh match on stage 30's board with `balls` balls waiting at the kick-off spot, the
+    // board's pop-in over.
+    void prepare(int balls, unsigned seed) {
         srand48(seed);
         auto scene = Scene_Game::createScene();
         game = dynamic_cast<Scene_Game*>(scene->children().front());
@@ -84,11 +86,19 @@ struct MatchVolley {
         game->blockDraw();
         g_Data.ballCount = balls;
         game->ballReset();
-        // The board's pop-in is over before the volley starts.
         for (int i = 0; i < 15; ++i) engine->stepFrame(false);
-        engine->queueTouch(engine::TouchPhase::Began, engine::Touch{0, {240, 600}});
-        engine->queueTouch(engine::TouchPhase::Ended, engine::Touch{0, {240, 600}});
+    }
+
+    // The player touches `aim` and lifts the finger there: the game launches its volley.
+    void fire(engine::Vec2 aim) {
+        engine->queueTouch(engine::TouchPhase::Began, engine::Touch{0, aim});
+        engine->queueTouch(engine::TouchPhase::Ended, engine::Touch{0, aim});
         engine->stepFrame(false);
+    }
+
+    void setUp(int balls, unsigned seed) {
+        prepare(balls, seed);
+        fire({240, 600});
 
         std::vector<engine::Rect> blocks;
         for (engine::Node* n : game->children())
@@ -127,6 +137,17 @@ struct MatchVolley {
     int ballsInFlight() const {
         int n = 0;
         for (engine::Node* c : game->children()) n += c->tag() == match::kTagBall;
+        return n;
+    }
+
+    // Balls of a real volley that have left the spot and not come back (scored ones too).
+    int ballsMoving() const {
+        int n = 0;
+        for (engine::Node* c : game->children()) {
+            if (c->tag() != match::kTagBall) continue;
+            const auto* body = engine::PhysicsBody::of(c->physicsBody());
+            n += body && (body->velocity().x != 0 || body->velocity().y != 0);
+        }
         return n;
     }
 };
