@@ -47,6 +47,15 @@ class QuadRasteriser {
     void drawQuad(const PackedPicture* picture, const QuadCoverage& cover, const Rect& uv,
                   Color4B colour, PixelRows rows = {});
 
+    // The row loops: portable C++ (any CPU), SSE2 or AVX2. Each draws the same pixels, bit for
+    // bit; a rasteriser starts with the best this machine has.
+    enum class SpanPath { Portable, Sse2, Avx2 };
+    static SpanPath bestPath();
+    static bool hasPath(SpanPath path);
+    // A path the machine lacks is not taken.
+    void setPath(SpanPath path);
+    SpanPath path() const { return path_; }
+
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint32_t>& pixels() const { return pixels_; }
@@ -56,6 +65,7 @@ class QuadRasteriser {
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
+    SpanPath path_ = bestPath();
 };
 
 }  // namespace engine
