@@ -189,7 +189,9 @@ struct DrawnMatch {
             if (target == Target::SdlSoftwareSdlQuads)
                 sdlRenderer = std::make_unique<SdlGeometryRenderer>(sdl, Size{480, 800});
             else
-                sdlRenderer = SdlRenderer::forRenderer(sdl, Size{480, 800});
+                sdlRenderer = SdlRenderer::forRenderer(
+                    sdl, Size{480, 800},
+                    surface ? surface->format->format : uint32_t{SDL_PIXELFORMAT_UNKNOWN});
             ownQuads = dynamic_cast<SdlSoftwareRenderer*>(sdlRenderer.get()) != nullptr;
             inner = std::move(sdlRenderer);
         }

@@ -131,7 +131,9 @@ struct Bench {
         } else {
             sdl = output.open(target, w, h, why);
             if (!sdl) return false;
-            inner = SdlRenderer::forRenderer(sdl, Size{480, 800});
+            inner = SdlRenderer::forRenderer(sdl, Size{480, 800},
+                                             output.surface ? output.surface->format->format
+                                                            : uint32_t{SDL_PIXELFORMAT_UNKNOWN});
         }
         auto rec = std::make_unique<RecordingRenderer>(std::move(inner));
         renderer = rec.get();

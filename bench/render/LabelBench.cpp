@@ -149,7 +149,7 @@ BENCHMARK(BM_LabelRenderRaw)->Unit(benchmark::kMicrosecond);
 // A label's picture into the window's renderer.
 void BM_LabelUpload(benchmark::State& state) {
     Window w;
-    auto renderer = SdlRenderer::forRenderer(w.sdl, Size{480, 800});
+    auto renderer = SdlRenderer::forRenderer(w.sdl, Size{480, 800}, w.surface->format->format);
     PangoTextRasteriser text;
     Image image = text.render("37", blockStyle(), kScale).image;
     for (auto _ : state) benchmark::DoNotOptimize(renderer->createTexture(image));
@@ -177,7 +177,7 @@ struct LabelFrames {
     std::vector<Label*> labels;
     explicit LabelFrames(int count) {
         EngineServices s;
-        s.renderer = SdlRenderer::forRenderer(w.sdl, Size{480, 800});
+        s.renderer = SdlRenderer::forRenderer(w.sdl, Size{480, 800}, w.surface->format->format);
         s.text = std::make_unique<PangoTextRasteriser>();
         s.assetDir = QZ_ASSET_DIR;
         engine = Engine::create(std::move(s));

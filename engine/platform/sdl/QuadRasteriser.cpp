@@ -9,11 +9,6 @@ namespace engine {
 
 namespace {
 
-uint32_t premultiplied(Color4B c) {
-    auto m = [&](uint8_t v) { return static_cast<uint32_t>((v * c.a + 127) / 255); };
-    return (static_cast<uint32_t>(c.a) << 24) | (m(c.r) << 16) | (m(c.g) << 8) | m(c.b);
-}
-
 // Texel coordinates in 16.16 fixed point, rounded: stepping along a row is then an addition.
 // 64 bits, and bounded: a sliver of a quad may step thousands of texels a pixel.
 int64_t fixed(float texels) {
@@ -32,14 +27,21 @@ QuadRasteriser::SpanPath best() {
 
 }  // namespace
 
-PackedPicture PackedPicture::of(const Image& straight) {
+uint32_t packedColour(Color4B c, ChannelOrder order) {
+    auto m = [&](uint8_t v) { return static_cast<uint32_t>((v * c.a + 127) / 255); };
+    const uint32_t first = order == ChannelOrder::Bgra ? m(c.b) : m(c.r);
+    const uint32_t third = order == ChannelOrder::Bgra ? m(c.r) : m(c.b);
+    return (static_cast<uint32_t>(c.a) << 24) | (third << 16) | (m(c.g) << 8) | first;
+}
+
+PackedPicture PackedPicture::of(const Image& straight, ChannelOrder order) {
     PackedPicture p;
     p.width = straight.width;
     p.height = straight.height;
     p.pixels.resize(static_cast<size_t>(straight.width) * straight.height);
     const uint8_t* s = straight.rgba.data();
     for (uint32_t& d : p.pixels) {
-        d = premultiplied({s[0], s[1], s[2], s[3]});
+        d = packedColour({s[0], s[1], s[2], s[3]}, order);
         s += 4;
     }
     return p;
@@ -49,13 +51,24 @@ void QuadRasteriser::resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+    first_ = pixels_.data();
+    pitch_ = width_;
+    rows_ = {0, height_ - 1};
+}
+
+void QuadRasteriser::drawInto(uint32_t* first, int width, int height, int pitch, PixelRows rows) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    first_ = first;
+    pitch_ = pitch;
+    rows_ = {std::max(0, rows.first), std::min(height_ - 1, rows.last)};
 }
 
 void QuadRasteriser::clear(Color4B colour, PixelRows rows) {
-    const size_t first = static_cast<size_t>(std::clamp(rows.first, 0, height_)) * width_;
-    const size_t end = static_cast<size_t>(std::clamp(rows.last + 1, 0, height_)) * width_;
-    if (first < end)
-        std::fill(pixels_.begin() + first, pixels_.begin() + end, premultiplied(colour));
+    const uint32_t packed = packedColour(colour, order_);
+    for (int y = std::max(rows.first, rows_.first), last = std::min(rows.last, rows_.last);
+         y <= last; ++y)
+        std::fill(row(y), row(y) + width_, packed);
 }
 
 void QuadRasteriser::drawQuad(const PackedPicture* picture, const std::array<Vec2, 4>& corners,
@@ -68,8 +81,8 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& 
     if (colour.a == 0 || cover.empty()) return;
     if (cover.surfaceWidth() != width_ || cover.surfaceHeight() != height_) return;
     if (picture && (picture->width <= 0 || picture->height <= 0)) return;
-    const int y0 = std::max(rows.first, cover.firstRow());
-    const int y1 = std::min(rows.last, cover.lastRow());
+    const int y0 = std::max({rows.first, rows_.first, cover.firstRow()});
+    const int y1 = std::min({rows.last, rows_.last, cover.lastRow()});
     if (y0 > y1) return;  // most quads, for a band of rows
 
     // The picture's texel coordinates are affine in the pixel position.
@@ -93,7 +106,7 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& 
         at.minV = fixed(minV - 0.5f);
         at.maxV = fixed(maxV - 0.5f);
     }
-    const uint32_t fill = premultiplied(colour);
+    const uint32_t fill = packedColour(colour, order_);
     const bool white = colour.r == 255 && colour.g == 255 && colour.b == 255;
     const spans::Tint kind = !white             ? spans::Tint::Colour
                              : fill >> 24 < 255 ? spans::Tint::Alpha
@@ -118,7 +131,7 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& 
         int xs = 0, xe = -1;
         if (!cover.span(y, xs, xe)) continue;
 
-        uint32_t* d = &pixels_[static_cast<size_t>(y) * width_ + xs];
+        uint32_t* d = row(y) + xs;
         const int n = xe - xs;
         if (!picture) {
             filled(d, n, fill);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,15 +11,22 @@
 
 namespace engine {
 
-// A picture as the rasteriser reads it: premultiplied, each pixel packed as 0xAARRGGBB
-// (SDL's ARGB8888, so that a frame goes to the window without a conversion).
+// The order of a packed pixel's bytes in memory, alpha (or nothing) last: blue first
+// (SDL's ARGB8888, RGB888) or red first (ABGR8888, BGR888). The frame is drawn in the order
+// of the window's own pixels, so that it reaches the window without a conversion.
+enum class ChannelOrder { Bgra, Rgba };
+
+// A picture as the rasteriser reads it: premultiplied, each pixel packed in one 32-bit word.
 struct PackedPicture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
 
-    static PackedPicture of(const Image& straight);
+    static PackedPicture of(const Image& straight, ChannelOrder order = ChannelOrder::Bgra);
 };
+
+// A colour premultiplied and packed.
+uint32_t packedColour(Color4B colour, ChannelOrder order = ChannelOrder::Bgra);
 
 // Rows of a surface, first to last: a frame drawn in bands of rows, each band on a thread of
 // its own, gives every pixel the same as drawn whole.
@@ -34,7 +42,13 @@ struct PixelRows {
 // colour, in 8-bit fixed point instead of floats: within a few levels of its colours.
 class QuadRasteriser {
   public:
+    // A surface of its own, cleared to nothing.
     void resize(int width, int height);
+    // Rows `rows` of a surface of width x height held elsewhere (a locked texture): `first`
+    // is row rows.first, and each next row `pitch` pixels on. Only those rows are drawn.
+    void drawInto(uint32_t* first, int width, int height, int pitch, PixelRows rows);
+    void setOrder(ChannelOrder order) { order_ = order; }
+    ChannelOrder order() const { return order_; }
     void clear(Color4B colour, PixelRows rows = {});
     // `corners` are the bottom-left, bottom-right, top-right and top-left of the picture's
     // rectangle `uv` (texels, origin top left), in surface pixels with y down. A null picture
@@ -58,13 +72,21 @@ class QuadRasteriser {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The surface's own pixels (after resize), row after row.
     const std::vector<uint32_t>& pixels() const { return pixels_; }
     std::vector<uint32_t>& pixels() { return pixels_; }
+    // Row y of the surface drawn into, one of its rows.
+    uint32_t* row(int y) { return first_ + static_cast<ptrdiff_t>(y - rows_.first) * pitch_; }
 
   private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
+    // The rows drawn into: the own pixels', or another's.
+    uint32_t* first_ = nullptr;
+    int pitch_ = 0;
+    PixelRows rows_{0, -1};
+    ChannelOrder order_ = ChannelOrder::Bgra;
     SpanPath path_ = bestPath();
 };
 

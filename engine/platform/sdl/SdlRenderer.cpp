@@ -7,10 +7,11 @@
 
 namespace engine {
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forRenderer(SDL_Renderer* renderer, Size design) {
+std::unique_ptr<SdlRenderer> SdlRenderer::forRenderer(SDL_Renderer* renderer, Size design,
+                                                      uint32_t surfaceFormat) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software")
-        return std::make_unique<SdlSoftwareRenderer>(renderer, design);
+        return std::make_unique<SdlSoftwareRenderer>(renderer, design, surfaceFormat);
     return std::make_unique<SdlGeometryRenderer>(renderer, design);
 }
 

@@ -23,8 +23,10 @@ namespace engine {
 class SdlRenderer : public Renderer {
   public:
     // The kind that suits `renderer` (which it takes): the engine's own drawing on SDL's
-    // software renderer, SDL's on any other.
-    static std::unique_ptr<SdlRenderer> forRenderer(SDL_Renderer* renderer, Size design);
+    // software renderer, SDL's on any other. `surfaceFormat`: the pixel format of the surface
+    // a software renderer without a window draws into.
+    static std::unique_ptr<SdlRenderer> forRenderer(
+        SDL_Renderer* renderer, Size design, uint32_t surfaceFormat = SDL_PIXELFORMAT_UNKNOWN);
     ~SdlRenderer() override = default;
 
     void endFrame() final;

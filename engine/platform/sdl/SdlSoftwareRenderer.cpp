@@ -36,8 +36,29 @@ constexpr int kBandRows = 32;
 
 }  // namespace
 
-SdlSoftwareRenderer::SdlSoftwareRenderer(SDL_Renderer* renderer, Size design)
-    : SdlRenderer(renderer, design) {}
+SdlSoftwareRenderer::SdlSoftwareRenderer(SDL_Renderer* renderer, Size design,
+                                         uint32_t surfaceFormat)
+    : SdlRenderer(renderer, design) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const uint32_t format = window ? SDL_GetWindowPixelFormat(window) : surfaceFormat;
+    // Formats whose fourth byte is alpha or nothing are drawn as they are; any other gets
+    // ARGB8888, which SDL converts.
+    switch (format) {
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_RGB888:
+            screenFormat_ = format;
+            order_ = ChannelOrder::Bgra;
+            break;
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_BGR888:
+            screenFormat_ = format;
+            order_ = ChannelOrder::Rgba;
+            break;
+        default:
+            break;
+    }
+    raster_.setOrder(order_);
+}
 
 SdlSoftwareRenderer::~SdlSoftwareRenderer() {
     if (screen_) SDL_DestroyTexture(screen_);
@@ -52,7 +73,7 @@ std::shared_ptr<Texture> SdlSoftwareRenderer::createTexture(const Image& image) 
     if (image.width <= 0 || image.height <= 0) return nullptr;
     // Sampled premultiplied, so without the bleeding SDL's straight colour needs.
     mustSend();
-    return std::make_shared<SoftwareTexture>(PackedPicture::of(image), ++serials_);
+    return std::make_shared<SoftwareTexture>(PackedPicture::of(image, order_), ++serials_);
 }
 
 void SdlSoftwareRenderer::beginFrame(Color4B clear) {
@@ -79,81 +100,135 @@ void SdlSoftwareRenderer::drawQuad(const Texture* texture, const std::array<Vec2
     frame_.quads.push_back(q);
 }
 
-void SdlSoftwareRenderer::rasterise(const Frame& frame, QuadRasteriser& into, bool underlay) {
-    covers_.clear();
-    for (const Quad& q : frame.quads) covers_.emplace_back(q.corners, into.width(), into.height());
+void SdlSoftwareRenderer::cover(const Frame& frame, std::vector<QuadCoverage>& covers, int width,
+                                int height) {
+    covers.clear();
+    for (const Quad& q : frame.quads) covers.emplace_back(q.corners, width, height);
+}
+
+bool SdlSoftwareRenderer::underlayHolds(const Frame& frame) const {
+    return underlay_.valid && underlay_.clear == frame.clear && underlay_.quad == frame.quads[0] &&
+           underlay_.width == width() && underlay_.height == height();
+}
+
+PixelRows SdlSoftwareRenderer::changedRows() const {
+    const PixelRows all{0, height() - 1};
+    if (!screenHolds_ || !(frame_.clear == lastSent_.clear) ||
+        frame_.quads.size() != lastSent_.quads.size())
+        return all;
+    // The underlay is made whole or not at all.
+    if (!frame_.quads.empty() && !underlayHolds(frame_)) return all;
+    PixelRows rows{height(), -1};
+    auto widen = [&](const QuadCoverage& c) {
+        if (c.empty()) return;
+        rows.first = std::min(rows.first, c.firstRow());
+        rows.last = std::max(rows.last, c.lastRow());
+    };
+    for (size_t i = 0; i < frame_.quads.size(); ++i) {
+        if (frame_.quads[i] == lastSent_.quads[i]) continue;
+        widen(covers_[i]);
+        widen(lastCovers_[i]);
+    }
+    if (rows.first > rows.last) return rows;
+    return {rows.first / kBandRows * kBandRows,
+            std::min(height() - 1, (rows.last / kBandRows + 1) * kBandRows - 1)};
+}
+
+void SdlSoftwareRenderer::rasterise(const Frame& frame, const std::vector<QuadCoverage>& covers,
+                                    QuadRasteriser& into, bool underlay, PixelRows rows) {
     if (!workers_) workers_ = std::make_unique<RowWorkers>();
-    const int h = into.height(), bands = (h + kBandRows - 1) / kBandRows;
+    const int w = into.width();
     // The clear and the first quad (a screen's background) make the same pixels as in the
     // frame before when they are the same: those are copied instead of drawn again.
     bool reuse = false, keep = false;
     if (underlay && !frame.quads.empty()) {
-        reuse = underlay_.valid && underlay_.clear == frame.clear &&
-                underlay_.quad == frame.quads[0] && underlay_.width == into.width() &&
-                underlay_.height == into.height();
+        reuse = underlayHolds(frame);
         if (!reuse) {
-            underlay_ = {true,         frame.clear,   frame.quads[0],
-                         into.width(), into.height(), std::move(underlay_.pixels)};
-            underlay_.pixels.resize(into.pixels().size());
+            underlay_ = {true, frame.clear,   frame.quads[0],
+                         w,    into.height(), std::move(underlay_.pixels)};
+            underlay_.pixels.resize(static_cast<size_t>(w) * into.height());
             keep = true;
         }
     }
-    workers_->run(bands, [&](int band) {
-        const PixelRows rows{band * kBandRows, std::min(h, (band + 1) * kBandRows) - 1};
-        const size_t first = static_cast<size_t>(rows.first) * into.width();
-        const size_t end = static_cast<size_t>(rows.last + 1) * into.width();
+    const int firstBand = rows.first / kBandRows, bands = rows.last / kBandRows + 1 - firstBand;
+    workers_->run(bands, [&](int b) {
+        const int band = firstBand + b;
+        const PixelRows in{std::max(rows.first, band * kBandRows),
+                           std::min(rows.last, (band + 1) * kBandRows - 1)};
         auto draw = [&](size_t i) {
             const Quad& q = frame.quads[i];
-            into.drawQuad(q.picture, covers_[i], q.uv, q.colour, rows);
+            into.drawQuad(q.picture, covers[i], q.uv, q.colour, in);
         };
+        auto saved = [&](int y) { return underlay_.pixels.data() + static_cast<size_t>(y) * w; };
         if (reuse) {
-            std::copy(underlay_.pixels.begin() + first, underlay_.pixels.begin() + end,
-                      into.pixels().begin() + first);
+            for (int y = in.first; y <= in.last; ++y)
+                std::copy(saved(y), saved(y) + w, into.row(y));
         } else {
-            into.clear(frame.clear, rows);
+            into.clear(frame.clear, in);
         }
         if (keep) {
             draw(0);
-            std::copy(into.pixels().begin() + first, into.pixels().begin() + end,
-                      underlay_.pixels.begin() + first);
+            for (int y = in.first; y <= in.last; ++y)
+                std::copy(into.row(y), into.row(y) + w, saved(y));
         }
         // The first quad is in the underlay, copied or just drawn, whenever there is one.
         for (size_t i = reuse || keep ? 1 : 0; i < frame.quads.size(); ++i) draw(i);
     });
 }
 
-void SdlSoftwareRenderer::present() {
-    if (!screen_ || screenW_ != width() || screenH_ != height()) {
-        if (screen_) SDL_DestroyTexture(screen_);
-        screen_ = SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    width(), height());
-        screenW_ = width(), screenH_ = height();
-        if (!screen_) {
-            std::fprintf(stderr, "renderer: cannot make the frame's picture: %s\n", SDL_GetError());
+bool SdlSoftwareRenderer::makeScreen() {
+    if (screen_ && screenW_ == width() && screenH_ == height()) return true;
+    if (screen_) SDL_DestroyTexture(screen_);
+    screenHolds_ = false;
+    screen_ =
+        SDL_CreateTexture(sdl(), screenFormat_, SDL_TEXTUREACCESS_STREAMING, width(), height());
+    screenW_ = width(), screenH_ = height();
+    if (!screen_) {
+        std::fprintf(stderr, "renderer: cannot make the frame's picture: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void SdlSoftwareRenderer::present(const Frame& frame, const std::vector<QuadCoverage>& covers,
+                                  PixelRows rows) {
+    if (rows.first <= rows.last) {
+        // Only the rows drawn are locked: the rest of the texture keeps the frame before.
+        const SDL_Rect area{0, rows.first, width(), rows.last - rows.first + 1};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(screen_, &area, &pixels, &pitch) != 0) {
+            std::fprintf(stderr, "renderer: cannot draw the frame: %s\n", SDL_GetError());
+            screenHolds_ = false;
             return;
         }
-        SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
+        raster_.drawInto(static_cast<uint32_t*>(pixels), width(), height(), pitch / 4, rows);
+        rasterise(frame, covers, raster_, true, rows);
+        SDL_UnlockTexture(screen_);
     }
-    SDL_UpdateTexture(screen_, nullptr, raster_.pixels().data(), width() * 4);
+    screenHolds_ = true;
     SDL_RenderCopy(sdl(), screen_, nullptr, nullptr);
 }
 
 int SdlSoftwareRenderer::sendGathered() {
-    if (raster_.width() != width() || raster_.height() != height())
-        raster_.resize(width(), height());
-    rasterise(frame_, raster_, true);
-    present();
+    if (!makeScreen()) return 0;
+    cover(frame_, covers_, width(), height());
+    present(frame_, covers_, changedRows());
     std::swap(frame_, lastSent_);
+    std::swap(covers_, lastCovers_);
     return 1;
 }
 
 void SdlSoftwareRenderer::resendLast() {
-    // The rasteriser still holds the frame sent last, unless the window changed size since.
-    if (raster_.width() != width() || raster_.height() != height()) {
-        raster_.resize(width(), height());
-        rasterise(lastSent_, raster_, true);
+    // The texture still holds the frame sent last, unless the window changed size since.
+    if (!makeScreen()) return;
+    PixelRows rows{0, -1};
+    if (!screenHolds_) {
+        cover(lastSent_, lastCovers_, width(), height());
+        rows = {0, height() - 1};
     }
-    present();
+    present(lastSent_, lastCovers_, rows);
 }
 
 std::shared_ptr<Texture> SdlSoftwareRenderer::renderToTexture(const std::function<void()>& draw) {
@@ -161,8 +236,11 @@ std::shared_ptr<Texture> SdlSoftwareRenderer::renderToTexture(const std::functio
     frame_ = Frame{{0, 0, 0, 0}, {}};
     draw();
     QuadRasteriser aside;
+    aside.setOrder(order_);
     aside.resize(width(), height());
-    rasterise(frame_, aside, false);
+    std::vector<QuadCoverage> covers;
+    cover(frame_, covers, width(), height());
+    rasterise(frame_, covers, aside, false, {0, height() - 1});
     frame_ = std::move(outer);
     mustSend();
     PackedPicture picture;
@@ -174,16 +252,14 @@ std::shared_ptr<Texture> SdlSoftwareRenderer::renderToTexture(const std::functio
 
 Image SdlSoftwareRenderer::readPixels() {
     ensureSent();
-    // The window is opaque; its frame is drawn over an opaque clear.
     Image image(width(), height());
-    const uint32_t* s = raster_.pixels().data();
-    for (size_t i = 0, n = std::min(raster_.pixels().size(), image.rgba.size() / 4); i < n; ++i) {
-        uint8_t* d = &image.rgba[i * 4];
-        d[0] = static_cast<uint8_t>(s[i] >> 16);
-        d[1] = static_cast<uint8_t>(s[i] >> 8);
-        d[2] = static_cast<uint8_t>(s[i]);
-        d[3] = 255;
+    if (SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width() * 4) != 0) {
+        std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());
+        return Image(width(), height());
     }
+    // The window is opaque; its frame is drawn over an opaque clear.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }
 
