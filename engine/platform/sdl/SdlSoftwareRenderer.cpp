@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <typeinfo>
 
 namespace engine {
@@ -33,6 +34,7 @@ const SoftwareTexture* softwareTexture(const Texture* t) {
 
 // Bands of rows, few enough that walking every quad for each costs little.
 constexpr int kBandRows = 32;
+constexpr int kFewBands = 4;
 
 }  // namespace
 
@@ -116,8 +118,6 @@ PixelRows SdlSoftwareRenderer::changedRows() const {
     if (!screenHolds_ || !(frame_.clear == lastSent_.clear) ||
         frame_.quads.size() != lastSent_.quads.size())
         return all;
-    // The underlay is made whole or not at all.
-    if (!frame_.quads.empty() && !underlayHolds(frame_)) return all;
     PixelRows rows{height(), -1};
     auto widen = [&](const QuadCoverage& c) {
         if (c.empty()) return;
@@ -143,7 +143,8 @@ void SdlSoftwareRenderer::rasterise(const Frame& frame, const std::vector<QuadCo
     bool reuse = false, keep = false;
     if (underlay && !frame.quads.empty()) {
         reuse = underlayHolds(frame);
-        if (!reuse) {
+        // The underlay is made whole or not at all: some rows drawn again go without.
+        if (!reuse && rows.first == 0 && rows.last == into.height() - 1) {
             underlay_ = {true, frame.clear,   frame.quads[0],
                          w,    into.height(), std::move(underlay_.pixels)};
             underlay_.pixels.resize(static_cast<size_t>(w) * into.height());
@@ -151,7 +152,7 @@ void SdlSoftwareRenderer::rasterise(const Frame& frame, const std::vector<QuadCo
         }
     }
     const int firstBand = rows.first / kBandRows, bands = rows.last / kBandRows + 1 - firstBand;
-    workers_->run(bands, [&](int b) {
+    const std::function<void(int)> work = [&](int b) {
         const int band = firstBand + b;
         const PixelRows in{std::max(rows.first, band * kBandRows),
                            std::min(rows.last, (band + 1) * kBandRows - 1)};
@@ -173,7 +174,13 @@ void SdlSoftwareRenderer::rasterise(const Frame& frame, const std::vector<QuadCo
         }
         // The first quad is in the underlay, copied or just drawn, whenever there is one.
         for (size_t i = reuse || keep ? 1 : 0; i < frame.quads.size(); ++i) draw(i);
-    });
+    };
+    // A few bands (a label's rows) cost less than waking the other threads.
+    if (bands <= kFewBands) {
+        for (int b = 0; b < bands; ++b) work(b);
+        return;
+    }
+    workers_->run(bands, work);
 }
 
 bool SdlSoftwareRenderer::makeScreen() {

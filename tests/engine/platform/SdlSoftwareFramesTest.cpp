@@ -47,6 +47,7 @@ struct Scene {
     std::vector<Vec2> at;
     std::vector<uint8_t> alpha;
     int label = 1;
+    bool background = true;
 };
 
 // A renderer over a surface of `format`, told the format or not, with its pictures.
@@ -71,8 +72,9 @@ struct Window {
     }
     Image draw(const Scene& s) {
         renderer->beginFrame(s.clear);
-        renderer->drawQuad(background.get(), box(0, 0, 480, 800), Rect(0, 0, 24, 40),
-                           {255, 255, 255, 255});
+        if (s.background)
+            renderer->drawQuad(background.get(), box(0, 0, 480, 800), Rect(0, 0, 24, 40),
+                               {255, 255, 255, 255});
         for (size_t i = 0; i < s.at.size(); ++i) {
             const Texture* t = i == 3 ? labels[s.label].get() : i % 2 ? labels[0].get() : nullptr;
             renderer->drawQuad(t, box(s.at[i].x, s.at[i].y, 45, 27), Rect(0, 0, 9, 5),
