@@ -23,7 +23,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine.director();
     if (!director.view()) director.setView(std::make_unique<engine::View>("quobalt"));
     director.setDisplayStats(false);
-    director.setAnimationInterval(1.0 / 60);
+    // Every frame is 1/60 s: the engine steps at that one rate (Engine::kFrameTime).
     director.view()->setDesignResolution({kDesignWidth, kDesignHeight},
                                          engine::ResolutionPolicy::ExactFit);
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Image.h"
 #include "engine/assets/PlistReader.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/core/Image.h"
 #include "engine/platform/headless/SoftwareRenderer.h"
 #include "fuzz/FuzzFolder.h"
 

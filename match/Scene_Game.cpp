@@ -15,6 +15,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/director/Engine.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "match/BlockPalette.h"
 #include "match/MatchConstants.h"

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Label.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
 #include "match/BallSprite.h"
 #include "match/BlockSprite.h"
 #include "match/MatchConstants.h"

@@ -12,6 +12,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/director/Engine.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/TestEngine.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 
 // A raw twin's last step of drawing a text: Cairo's A8 coverage into the white, straight-alpha
 // RGBA picture a texture takes.

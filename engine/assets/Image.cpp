@@ -1,4 +1,4 @@
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -55,8 +55,6 @@ class Director {
     void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool displayStats() const { return displayStats_; }
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double animationInterval() const { return interval_; }
     // Background and foreground: the platform steps no frame while stopped.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -83,7 +81,6 @@ class Director {
     Scene* running_ = nullptr;
     std::unique_ptr<View> view_;
     std::function<void(Scene&)> observer_;
-    double interval_ = 1.0 / 60;
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;

@@ -211,13 +211,6 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Touch& touch) {
     endDispatch();
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) {
-    beginDispatch();
-    for (KeyListener* l : activeInOrder<KeyListener>())
-        if (!l->isRemoved() && l->onKeyPressed) l->onKeyPressed(key);
-    endDispatch();
-}
-
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
     beginDispatch();
     for (KeyListener* l : activeInOrder<KeyListener>())

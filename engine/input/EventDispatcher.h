@@ -43,7 +43,6 @@ class EventDispatcher {
     void removeAll();
 
     void dispatchTouch(TouchPhase phase, const Touch& touch);
-    void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
     // The answers of every active contact listener, and-ed; true when none listens.
     bool dispatchContactBegin(PhysicsContact& contact);

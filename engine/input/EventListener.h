@@ -7,7 +7,6 @@
 namespace engine {
 
 class Node;
-class PhysicsShape;
 
 struct Touch {
     int id = 0;
@@ -20,13 +19,8 @@ enum class KeyCode : int {
     Back = 6,
 };
 
-// What the physics world reports when two shapes begin to touch.
-struct PhysicsContact {
-    PhysicsShape* shapeA = nullptr;
-    PhysicsShape* shapeB = nullptr;
-    Node* nodeA = nullptr;
-    Node* nodeB = nullptr;
-};
+// Defined in engine/physics/PhysicsContact.h.
+struct PhysicsContact;
 
 // Registered with the event dispatcher either at a fixed priority (active until removed) or
 // bound to a node (active only while that node is in the running scene).
@@ -61,7 +55,6 @@ class TouchListener : public EventListener {
 
 class KeyListener : public EventListener {
   public:
-    std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/director/Engine.h"
 #include "engine/physics/NativeBody.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
 #include "engine/physics/Seams.h"
 
 namespace engine {

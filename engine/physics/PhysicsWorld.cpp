@@ -248,10 +248,6 @@ void PhysicsWorld::step(float dt) {
     w.writeBack();
 }
 
-bool PhysicsWorld::isStepping() const {
-    return impl_->stepping;
-}
-
 Vec2 PhysicsWorld::gravity() const {
     return toPoints(impl_->native.gravity());
 }

@@ -28,7 +28,6 @@ class PhysicsWorld : public SceneWorld {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void step(float dt) override;
-    bool isStepping() const;
 
     // Points per second squared; bodies with gravity off ignore it.
     Vec2 gravity() const;

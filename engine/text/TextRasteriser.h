@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 #include "engine/core/Math.h"
 
 namespace engine {

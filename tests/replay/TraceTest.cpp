@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 #include "tests/replay/ProbeApp.h"
 #include "tests/replay/Program.h"
 

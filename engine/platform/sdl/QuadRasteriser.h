@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 #include "engine/core/Math.h"
 #include "engine/core/QuadCoverage.h"
 

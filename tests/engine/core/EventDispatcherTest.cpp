@@ -6,6 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/physics/PhysicsContact.h"
 #include "tests/support/TestEngine.h"
 
 using namespace engine;

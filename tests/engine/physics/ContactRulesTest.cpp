@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/physics/PhysicsContact.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 using namespace engine;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/PhysicsContact.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 using namespace engine;

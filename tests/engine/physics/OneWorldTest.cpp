@@ -13,6 +13,7 @@
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
+#include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsUnits.h"
 #include "tests/engine/physics/PhysicsScene.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 
 namespace render_test {
 

@@ -23,7 +23,6 @@ TEST(AppDelegate, LaunchSetsUpTheViewAndRunsTheSplash) {
     engine::Director& d = engine->director();
     d.setView(nullptr);
     d.setDisplayStats(true);
-    d.setAnimationInterval(1.0 / 30);
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_NE(d.view(), nullptr);
@@ -31,7 +30,6 @@ TEST(AppDelegate, LaunchSetsUpTheViewAndRunsTheSplash) {
     EXPECT_EQ(d.view()->designResolution(), engine::Size(480, 800));
     EXPECT_EQ(d.view()->policy(), engine::ResolutionPolicy::ExactFit);
     EXPECT_FALSE(d.displayStats());
-    EXPECT_DOUBLE_EQ(d.animationInterval(), 1.0 / 60);
     EXPECT_EQ(d.stackDepth(), 1u);
 }
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
+#include "engine/assets/Image.h"
 #include "engine/assets/PlistReader.h"
-#include "engine/core/Image.h"
 #include "engine/core/Math.h"
 
 namespace asset_tests {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/PhysicsContact.h"
 #include "tests/game/match/MatchFixture.h"
 
 using namespace match_test;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Image.h"
+#include "engine/assets/Image.h"
 #include "engine/core/Renderer.h"
 #include "tests/game/match/MatchFixture.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/PhysicsContact.h"
 #include "tests/game/match/MatchFixture.h"
 
 using namespace match_test;

@@ -17,7 +17,7 @@ struct ExpectedLanguage {
     std::array<const char*, GAME_INFO_TEXT::kTextCount> texts;  // texts 1 to 21
 };
 
-// Extracted from the design's text tables by extract_texts.py, never typed by hand.
+// The expected texts, the fixture: kept apart from the text table they check.
 const ExpectedLanguage kExpected[GAME_INFO_TEXT::kLanguageCount] = {
 #include "tests/game/text/text_table.inc"
 };
