@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AssetCatalog.h"
+#include "app/FontCheck.h"
 #include "app/Scene_First.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Scene.h"
@@ -33,6 +34,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // again on creation; the cache makes that free.
     if (!engine.frames().addSpriteFramesWithFile(std::string(AssetCatalog::kAtlasFile)))
         return false;
+    // Every screen has texts; with no face for them the player would see only boxes.
+    if (!FontCheck::latinDrawable()) return false;
     auto splash = Scene_First::createScene();
     if (!splash) return false;
     director.runWithScene(std::move(splash));

@@ -156,12 +156,16 @@ constexpr engine::Vec2 kScorePos{53, 53};
 constexpr float kScoreSize = 52;
 constexpr engine::Vec2 kCaptionPos{53, 20};
 constexpr float kCaptionSize = 14;
+// The widest the score board's texts may be: the board less 10 points a side.
+constexpr float kScoreBoardRoom = 86;
 constexpr float kBallCountY = 100;
 constexpr float kBallCountSize = 32;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr uint8_t kOpaque = 255;
 
 // --- banners (KICK OFF and GAME OVER) ---
+// The widest a banner may be where it holds, in the middle: the screen less 10 a side.
+constexpr float kBannerRoom = 460;
 constexpr float kBannerSize = 60;
 constexpr engine::Vec2 kBannerStart{-150, 400};
 constexpr engine::Vec2 kBannerStep{390, 0};

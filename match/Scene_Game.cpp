@@ -55,8 +55,9 @@ engine::Sprite* addStaticBox(engine::Node& layer, engine::Size size, Vec2 anchor
 }
 
 engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, Vec2 position,
-                        int z, int tag) {
+                        int z, int tag, float room = 0) {
     auto label = engine::Label::createWithSystemFont(text, "", size);
+    label->setMaxWidth(room);
     label->setPosition(position);
     return parent.addChild(std::move(label), z, tag);
 }
@@ -248,18 +249,19 @@ void Scene_Game::addScoreBoard() {
     board->setPosition(kScoreBoardPos);
     engine::Sprite* shown = addChild(std::move(board), kZField, kTagScoreBoard);
     addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize, kBestScorePos, kZField,
-             kTagBestScoreLabel)
+             kTagBestScoreLabel, kScoreBoardRoom)
         ->setColor(kBlack);
-    addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField, kTagScoreLabel);
+    addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField, kTagScoreLabel,
+             kScoreBoardRoom);
     addLabel(*shown, g_TEXT.Get_Text(kTextGoalCaption), kCaptionSize, kCaptionPos, kZField,
-             engine::Node::kNoTag);
+             engine::Node::kNoTag, kScoreBoardRoom);
 }
 
 // The KICK OFF and GAME OVER banners: the text slides in to the centre, holds and slides out
 // over a dark band; the GAME OVER band hands over to the result screen as it closes.
 void Scene_Game::runBanner(const char* text, bool endsMatch) {
-    engine::Label* banner =
-        addLabel(*this, text, kBannerSize, kBannerStart, kZBanner, engine::Node::kNoTag);
+    engine::Label* banner = addLabel(*this, text, kBannerSize, kBannerStart, kZBanner,
+                                     engine::Node::kNoTag, kBannerRoom);
     banner->runAction(engine::Sequence::create(
         engine::DelayTime::create(kBannerWait), engine::MoveBy::create(kBannerSlide, kBannerStep),
         engine::DelayTime::create(kBannerHold), engine::MoveBy::create(kBannerSlide, kBannerStep),

@@ -20,6 +20,7 @@ void Scene_Game::fCreateGoalEff() {
 
     auto banner =
         engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextGoal), "", kGoalBannerSize);
+    banner->setMaxWidth(kBannerRoom);
     banner->setPosition(kGoalBannerStart);
     const float bannerHeight = banner->contentSize().height;
     banner->runAction(engine::Sequence::create(
@@ -31,6 +32,7 @@ void Scene_Game::fCreateGoalEff() {
 
     auto subLine =
         engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextTitleLine), "", kGoalSubLineSize);
+    subLine->setMaxWidth(kBannerRoom);
     subLine->setPosition(kGoalSubLinePos);
     const float subLineHeight = subLine->contentSize().height;
     subLine->setScale(kClosed);

@@ -25,10 +25,7 @@ std::unique_ptr<engine::MenuItemSprite> bigButton(ScreenBuilder& build, engine::
     auto picture = build.sprite(icon);
     picture->setPosition(40, 40);
     button->addChild(std::move(picture), 0, iconTag);
-    auto caption = ScreenBuilder::label(g_TEXT.Get_Text(textId), 24, ScreenBuilder::kWhite);
-    caption->setAnchorPoint({1, 0.5f});
-    caption->setPosition(246, 40);
-    button->addChild(std::move(caption));
+    button->addChild(ScreenBuilder::bigButtonCaption(g_TEXT.Get_Text(textId), 24));
     return button;
 }
 
@@ -57,7 +54,8 @@ bool Scene_Pause::init() {
     auto board = ScreenBuilder::rectangle({338, 338}, ScreenBuilder::kWhite, 64, {0.5f, 0});
     board->setPosition(240, 240);
     addChild(std::move(board));
-    auto heading = ScreenBuilder::label(g_TEXT.Get_Text(10), 48, ScreenBuilder::kWhite);
+    auto heading = ScreenBuilder::label(g_TEXT.Get_Text(10), 48, ScreenBuilder::kWhite,
+                                        ScreenBuilder::kScreenRoom);
     heading->setPosition(240, 640);
     addChild(std::move(heading));
 

@@ -32,7 +32,8 @@ bool Scene_Quit::init() {
 
     ScreenBuilder build;
     addChild(build.background());
-    auto question = ScreenBuilder::label(g_TEXT.Get_Text(4), 24, ScreenBuilder::kBlack);
+    auto question = ScreenBuilder::label(g_TEXT.Get_Text(4), 24, ScreenBuilder::kBlack,
+                                         ScreenBuilder::kScreenRoom);
     question->setPosition(240, 346);
     addChild(std::move(question));
 

@@ -64,23 +64,27 @@ bool Scene_Result::init() {
     auto board = ScreenBuilder::rectangle({338, 338}, ScreenBuilder::kWhite, 64, {0.5f, 0});
     board->setPosition(240, 240);
     addChild(std::move(board));
-    auto heading = ScreenBuilder::label(g_TEXT.Get_Text(17), 48, ScreenBuilder::kWhite);
+    auto heading = ScreenBuilder::label(g_TEXT.Get_Text(17), 48, ScreenBuilder::kWhite,
+                                        ScreenBuilder::kScreenRoom);
     heading->setPosition(240, 660);
     addChild(std::move(heading));
-    auto best = ScreenBuilder::label(formatted(18, g_Data.bestScore), 18, ScreenBuilder::kBlack);
+    auto best = ScreenBuilder::label(formatted(18, g_Data.bestScore), 18, ScreenBuilder::kBlack,
+                                     ScreenBuilder::kScreenRoom);
     best->setPosition(240, 617);
     addChild(std::move(best));
     auto circle = build.sprite("score_board_circle.png");
     circle->setPosition(240, 450);
     addChild(std::move(circle));
-    auto score = ScreenBuilder::label("0", 48, ScreenBuilder::kBlack);
+    auto score = ScreenBuilder::label("0", 48, ScreenBuilder::kBlack, ScreenBuilder::kPanelRoom);
     score->setPosition(240, 450);
     addChild(std::move(score), 0, kScoreLabelTag);
-    auto caption = ScreenBuilder::label(g_TEXT.Get_Text(7), 18, kCaptionGrey);
+    auto caption =
+        ScreenBuilder::label(g_TEXT.Get_Text(7), 18, kCaptionGrey, ScreenBuilder::kPanelRoom);
     caption->setPosition(240, 400);
     addChild(std::move(caption));
     if (g_Data.newBestScore) {
-        auto record = ScreenBuilder::label(g_TEXT.Get_Text(19), 24, kNewRecordBlue);
+        auto record = ScreenBuilder::label(g_TEXT.Get_Text(19), 24, kNewRecordBlue,
+                                           ScreenBuilder::kPanelRoom);
         record->setPosition(240, 562);
         record->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::TintTo::create(kTintSeconds, kNewRecordCycle[0]),
@@ -123,16 +127,15 @@ void Scene_Result::fCreateUI() {
     auto icon = build.sprite("icon_start.png");
     icon->setPosition(40, 40);
     retry->addChild(std::move(icon));
-    auto retryCaption = ScreenBuilder::label(g_TEXT.Get_Text(15), 24, ScreenBuilder::kWhite);
-    retryCaption->setAnchorPoint({1, 0.5f});
-    retryCaption->setPosition(246, 40);
-    retry->addChild(std::move(retryCaption));
+    retry->addChild(ScreenBuilder::bigButtonCaption(g_TEXT.Get_Text(15), 24));
     items.push_back(std::move(retry));
     items.push_back(build.button("btn_close.png", {380, 550},
                                  ScreenBuilder::call(this, &Scene_Result::Callback_Close)));
     auto share = build.button("btn_share.png", kShareFrom,
                               ScreenBuilder::call(this, &Scene_Result::Callback_Share));
-    auto shareCaption = ScreenBuilder::label(g_TEXT.Get_Text(21), 18, ScreenBuilder::kBlack);
+    // Under the share button, centred on the screen's middle.
+    auto shareCaption = ScreenBuilder::label(g_TEXT.Get_Text(21), 18, ScreenBuilder::kBlack,
+                                             ScreenBuilder::kScreenRoom);
     shareCaption->setPosition(32, -30);
     share->addChild(std::move(shareCaption));
     share->runAction(engine::EaseElasticOut::create(engine::MoveTo::create(kShareSeconds, kShareTo),

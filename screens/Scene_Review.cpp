@@ -17,6 +17,7 @@ namespace {
 constexpr engine::Color3B kDimmed{175, 175, 175};
 // The same in every language.
 constexpr char kReviewCaption[] = "REVIEW";
+constexpr float kReviewButtonWidth = 280;
 
 }  // namespace
 
@@ -46,7 +47,8 @@ bool Scene_Review::init() {
     auto panel = ScreenBuilder::rectangle({338, 338}, ScreenBuilder::kWhite, 255, {0.5f, 0});
     panel->setPosition(240, 190);
     addChild(std::move(panel));
-    auto message = ScreenBuilder::label(g_TEXT.Get_Text(16), 24, ScreenBuilder::kBlack);
+    auto message = ScreenBuilder::label(g_TEXT.Get_Text(16), 24, ScreenBuilder::kBlack,
+                                        ScreenBuilder::kPanelRoom);
     message->setAlignment(engine::TextAlignment::Center);
     message->setPosition(240, 400);
     addChild(std::move(message));
@@ -54,7 +56,9 @@ bool Scene_Review::init() {
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
     auto review = build.button("btn_big.png", {240, 265},
                                ScreenBuilder::call(this, &Scene_Review::Callback_GotoReview));
-    auto caption = ScreenBuilder::label(kReviewCaption, 24, ScreenBuilder::kWhite);
+    // This big button has no icon: its caption is centred on the whole button.
+    auto caption = ScreenBuilder::label(kReviewCaption, 24, ScreenBuilder::kWhite,
+                                        kReviewButtonWidth - 2 * ScreenBuilder::kMargin);
     caption->setPosition(140, 40);
     review->addChild(std::move(caption));
     items.push_back(std::move(review));

@@ -88,13 +88,16 @@ bool Scene_Title::init() {
 
 void Scene_Title::fInit_buttons() {
     ScreenBuilder build;
-    auto first = ScreenBuilder::label(g_TEXT.Get_Text(1), 32, ScreenBuilder::kBlack);
+    // The name's lines start right of the ball and end before the screen's edge.
+    const engine::Vec2 nameAt = kBallIcon + engine::Vec2{40, 0};
+    const float nameRoom = 480 - ScreenBuilder::kMargin - nameAt.x;
+    auto first = ScreenBuilder::label(g_TEXT.Get_Text(1), 32, ScreenBuilder::kBlack, nameRoom);
     first->setAnchorPoint({0, 0});
-    first->setPosition(kBallIcon + engine::Vec2{40, -7});
+    first->setPosition(nameAt + engine::Vec2{0, -7});
     buttonLayer_->addChild(std::move(first));
-    auto second = ScreenBuilder::label(g_TEXT.Get_Text(2), 24, ScreenBuilder::kWhite);
+    auto second = ScreenBuilder::label(g_TEXT.Get_Text(2), 24, ScreenBuilder::kWhite, nameRoom);
     second->setAnchorPoint({0, 1});
-    second->setPosition(kBallIcon + engine::Vec2{40, 0});
+    second->setPosition(nameAt);
     buttonLayer_->addChild(std::move(second));
 
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
@@ -104,10 +107,7 @@ void Scene_Title::fInit_buttons() {
     auto startIcon = build.sprite("icon_start.png");
     startIcon->setPosition(40, 40);
     start->addChild(std::move(startIcon));
-    auto startLabel = ScreenBuilder::label(g_TEXT.Get_Text(3), 26, ScreenBuilder::kWhite);
-    startLabel->setAnchorPoint({1, 0.5f});
-    startLabel->setPosition(246, 40);
-    start->addChild(std::move(startLabel));
+    start->addChild(ScreenBuilder::bigButtonCaption(g_TEXT.Get_Text(3), 26));
     items.push_back(std::move(start));
 
     items.push_back(build.button("btn_moregame_s.png", {100, 50},

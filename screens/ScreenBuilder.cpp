@@ -60,8 +60,17 @@ std::unique_ptr<engine::MenuItemSprite> ScreenBuilder::button(
 }
 
 std::unique_ptr<engine::Label> ScreenBuilder::label(const std::string& text, float fontSize,
-                                                    engine::Color3B color) {
+                                                    engine::Color3B color, float room) {
     auto l = engine::Label::createWithSystemFont(text, "", fontSize);
     l->setColor(color);
+    l->setMaxWidth(room);
     return l;
+}
+
+std::unique_ptr<engine::Label> ScreenBuilder::bigButtonCaption(const std::string& text,
+                                                               float fontSize) {
+    auto caption = label(text, fontSize, kWhite, kCaptionRoom);
+    caption->setAnchorPoint({1, 0.5f});
+    caption->setPosition(246, 40);
+    return caption;
 }

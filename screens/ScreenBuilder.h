@@ -17,6 +17,13 @@ class ScreenBuilder {
     static constexpr engine::Color3B kPressedTint{166, 166, 166};
     static constexpr engine::Color3B kBlack{0, 0, 0};
     static constexpr engine::Color3B kWhite{255, 255, 255};
+    // The widest a label may be where it stands, in points: the screen less 10 a side, a
+    // 338-point panel less 10 a side, and a big button's caption between its icon's well
+    // and x 246, where the caption ends. A longer text is drawn smaller to fit.
+    static constexpr float kScreenRoom = 460;
+    static constexpr float kPanelRoom = 318;
+    static constexpr float kCaptionRoom = 174;
+    static constexpr float kMargin = 10;
 
     // Loads "pngall.plist" into the frame cache (free after the first screen).
     ScreenBuilder();
@@ -46,9 +53,12 @@ class ScreenBuilder {
                                                  void (Screen::*handler)(engine::Node*)) {
         return [screen, handler](engine::Node* sender) { (screen->*handler)(sender); };
     }
-    // A label in the default system face, centre anchor unless moved.
+    // A label in the default system face, centre anchor unless moved, drawn smaller when
+    // it is wider than `room` (0: as wide as it comes).
     static std::unique_ptr<engine::Label> label(const std::string& text, float fontSize,
-                                                engine::Color3B color);
+                                                engine::Color3B color, float room = 0);
+    // A big button's caption: white, ending at (246, 40), within kCaptionRoom.
+    static std::unique_ptr<engine::Label> bigButtonCaption(const std::string& text, float fontSize);
 
   private:
     bool complete_ = true;

@@ -61,6 +61,12 @@ void Label::setLanguage(const std::string& tag) {
     relayout();
 }
 
+void Label::setMaxWidth(float points) {
+    if (points == maxWidth_) return;
+    maxWidth_ = points;
+    relayout();
+}
+
 TextStyle Label::style() const {
     TextStyle s;
     s.fontSize = fontSize_;
@@ -76,8 +82,12 @@ void Label::relayout() {
     Engine* e = Engine::current();
     if (!e) return;
     Size measured = e->text().measure(text_, style());
-    setContentSize({dimensions_.width > 0 ? dimensions_.width : measured.width,
-                    dimensions_.height > 0 ? dimensions_.height : measured.height});
+    // A wrapped label fits its lines to its own width already.
+    fit_ = 1;
+    if (dimensions_.width <= 0 && maxWidth_ > 0 && measured.width > maxWidth_)
+        fit_ = maxWidth_ / measured.width;
+    setContentSize({dimensions_.width > 0 ? dimensions_.width : measured.width * fit_,
+                    dimensions_.height > 0 ? dimensions_.height : measured.height * fit_});
 }
 
 void Label::draw(Renderer& renderer, const Affine& m) {
@@ -86,12 +96,14 @@ void Label::draw(Renderer& renderer, const Affine& m) {
     if (!e) return;
     Vec2 scale = renderer.displayScale();
     if (stale_ || !(scale == textureScale_)) {
-        RasterisedText r = e->text().render(text_, style(), scale);
+        // A shrunk text is drawn at its shown size, crisp, rather than drawn large and
+        // shrunk; its origin is in points of the layout before shrinking.
+        RasterisedText r = e->text().render(text_, style(), scale * fit_);
         texture_ =
             r.image.width > 0 && r.image.height > 0 ? renderer.createTexture(r.image) : nullptr;
         textureScale_ = scale;
         stale_ = false;
-        textureRect_ = Rect(r.imageOrigin.x, r.imageOrigin.y, r.image.width / scale.x,
+        textureRect_ = Rect(r.imageOrigin.x * fit_, r.imageOrigin.y * fit_, r.image.width / scale.x,
                             r.image.height / scale.y);
     }
     if (!texture_) return;

@@ -38,6 +38,13 @@ class Label : public Node {
     Size getDimensions() const { return dimensions_; }
     void setLanguage(const std::string& tag);
     const std::string& getLanguage() const { return language_; }
+    // The widest the label may be, in points (0: no limit). A longer unwrapped text is
+    // drawn smaller, its height in proportion, so that its content size stays within it;
+    // the node's own scale is left to the game and its actions.
+    void setMaxWidth(float points);
+    float getMaxWidth() const { return maxWidth_; }
+    // What the text was shrunk by to fit its width (1 when it fits as it is).
+    float fitScale() const { return fit_; }
 
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
@@ -51,6 +58,8 @@ class Label : public Node {
     Size dimensions_;
     TextAlignment alignment_ = TextAlignment::Left;
     std::string language_;
+    float maxWidth_ = 0;
+    float fit_ = 1;
 
     // The last rendering, valid while nothing it depends on has changed.
     bool stale_ = true;

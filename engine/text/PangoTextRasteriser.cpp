@@ -1,9 +1,13 @@
 #include "engine/text/PangoTextRasteriser.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/text/LruCache.h"
 
@@ -40,6 +44,40 @@ GPtr<PangoContext> newContext() {
     return ctx;
 }
 
+// The faces of the phones the game was drawn for: Roboto for Latin, Cyrillic and
+// Vietnamese, Noto for the scripts Roboto lacks; the CJK face that fits the language, so
+// that Han characters take its forms. Anything none of them has falls back as fontconfig
+// decides.
+std::vector<std::string> faceStack(const std::string& language) {
+    std::vector<std::string> faces = {"Roboto"};
+    const std::string_view tag = language;
+    if (tag.starts_with("ja")) {
+        faces.emplace_back("Noto Sans CJK JP");
+    } else if (tag.starts_with("ko")) {
+        faces.emplace_back("Noto Sans CJK KR");
+    } else if (tag.starts_with("zh")) {
+        const bool traditional =
+            tag.find("TW") != std::string_view::npos || tag.find("HK") != std::string_view::npos ||
+            tag.find("MO") != std::string_view::npos || tag.find("Hant") != std::string_view::npos;
+        faces.emplace_back(traditional ? "Noto Sans CJK TC" : "Noto Sans CJK SC");
+    } else if (tag.starts_with("th")) {
+        faces.emplace_back("Noto Sans Thai UI");
+    }
+    return faces;
+}
+
+bool faceInstalled(const std::string& family) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 PangoAlignment pangoAlignment(TextAlignment a) {
     switch (a) {
         case TextAlignment::Center:
@@ -56,8 +94,7 @@ GPtr<PangoLayout> newLayout(PangoContext* ctx, const std::string& utf8, const Te
     GPtr<PangoLayout> layout(pango_layout_new(ctx));
 
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(
-        desc, style.fontFamily.empty() ? "sans-serif" : style.fontFamily.c_str());
+    pango_font_description_set_family(desc, PangoTextRasteriser::families(style).c_str());
     // Absolute size is in device units, which are design points before any scaling.
     pango_font_description_set_absolute_size(desc, std::max(0.0f, style.fontSize) * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), desc);
@@ -274,6 +311,25 @@ int PangoTextRasteriser::unknownGlyphCount(const std::string& utf8, const TextSt
     auto ctx = newContext();
     auto layout = newLayout(ctx.get(), utf8, style);
     return pango_layout_get_unknown_glyphs_count(layout.get());
+}
+
+std::string PangoTextRasteriser::families(const TextStyle& style) {
+    if (!style.fontFamily.empty()) return style.fontFamily;
+    std::string list;
+    for (const std::string& face : faceStack(style.language)) list += face + ",";
+    return list + "sans-serif";
+}
+
+int PangoTextRasteriser::unknownGlyphs(const std::string& utf8, const TextStyle& style) {
+    auto layout = newLayout(kept_->measuring.get(), utf8, style);
+    return pango_layout_get_unknown_glyphs_count(layout.get());
+}
+
+std::vector<std::string> PangoTextRasteriser::missingFaces(const std::string& language) {
+    std::vector<std::string> missing;
+    for (const std::string& face : faceStack(language))
+        if (!faceInstalled(face)) missing.push_back(face);
+    return missing;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/assets/Image.h"
 #include "engine/core/Math.h"
@@ -17,7 +18,7 @@ struct TextStyle {
     // BCP 47 tag ("ja", "zh-TW") so that the font fallback picks the right forms; empty for
     // the process's locale.
     std::string language;
-    // A font family; empty for the platform's default sans-serif face.
+    // A font family; empty for the platform's default face.
     std::string fontFamily;
 };
 
@@ -30,12 +31,17 @@ struct RasterisedText {
     Vec2 imageOrigin;
 };
 
-// Lays out and draws text in the platform's default sans-serif face.
+// Lays out and draws text in the platform's default face.
 class TextRasteriser {
   public:
     virtual ~TextRasteriser() = default;
     virtual Size measure(const std::string& utf8, const TextStyle& style) = 0;
     virtual RasterisedText render(const std::string& utf8, const TextStyle& style, Vec2 scale) = 0;
+
+    // Characters of the text that no installed face can draw (they show as boxes).
+    virtual int unknownGlyphs(const std::string& /*utf8*/, const TextStyle& /*style*/) { return 0; }
+    // The faces the default face stack names for text in `language` that are not installed.
+    virtual std::vector<std::string> missingFaces(const std::string& /*language*/) { return {}; }
 
     // The language new labels take when they are given none (the display language).
     void setDefaultLanguage(std::string tag) { defaultLanguage_ = std::move(tag); }

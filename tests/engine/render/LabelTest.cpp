@@ -247,3 +247,68 @@ TEST(Label, NewLabelsTakeTheDefaultLanguageAndKeepTheirOwn) {
     later->setLanguage("zh-TW");
     EXPECT_EQ(later->getLanguage(), "zh-TW");
 }
+
+TEST(Label, AMaxWidthShrinksALongerTextToFitAndLeavesOneThatFits) {
+    // Two rooms on two surfaces: one the text fits in, one it does not.
+    struct Case {
+        int w, h;
+        float room;
+    } cases[] = {{480, 800, 500}, {480, 800, 100}, {960, 1600, 100}, {600, 400, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " room " +
+                     std::to_string(c.room));
+        Size natural;
+        Image plainFrame;
+        {
+            LabelScreen plain(c.w, c.h);
+            natural = plain.label_->contentSize();
+            plainFrame = plain.frame();
+        }
+        ASSERT_GT(natural.width, 100) << "the text must be wider than the small room";
+
+        LabelScreen screen(c.w, c.h);
+        screen.label_->setMaxWidth(c.room);
+        const Size size = screen.label_->contentSize();
+        Image img = screen.frame();
+        if (natural.width <= c.room) {
+            EXPECT_EQ(size, natural);
+            EXPECT_EQ(screen.label_->fitScale(), 1.0f);
+            EXPECT_EQ(img.rgba, plainFrame.rgba) << "a text that fits is drawn as without";
+            continue;
+        }
+        EXPECT_FLOAT_EQ(size.width, c.room);
+        EXPECT_FLOAT_EQ(size.height, natural.height * c.room / natural.width);
+        // The node's own scale is the game's: a pulse or grow action still works on it.
+        EXPECT_EQ(screen.label_->scaleX(), 1.0f);
+        // The ink fills the smaller box, drawn at its size.
+        auto ink = inkBounds(img);
+        ASSERT_TRUE(ink);
+        render_test::Bounds box = screen.boxPixels();
+        EXPECT_GE(ink->minX, box.minX - 1);
+        EXPECT_LE(ink->maxX, box.maxX + 1);
+        EXPECT_GE(ink->minY, box.minY - 1);
+        EXPECT_LE(ink->maxY, box.maxY + 1);
+        EXPECT_GT(ink->maxX - ink->minX, 0.85f * (box.maxX - box.minX));
+    }
+}
+
+TEST(Label, AMaxWidthFollowsTheTextAndLeavesAWrappedLabelAlone) {
+    {
+        LabelScreen screen;
+        screen.label_->setMaxWidth(60);
+        EXPECT_FLOAT_EQ(screen.label_->contentSize().width, 60);
+        screen.label_->setString("Hi");
+        EXPECT_EQ(screen.label_->fitScale(), 1.0f) << "a shorter text fits again";
+        EXPECT_LT(screen.label_->contentSize().width, 60);
+        screen.label_->setString("Hello, world, and more");
+        EXPECT_FLOAT_EQ(screen.label_->contentSize().width, 60);
+        screen.label_->setMaxWidth(0);
+        EXPECT_GT(screen.label_->contentSize().width, 60) << "no limit: as wide as it comes";
+    }
+
+    // A label with a wrap width breaks its lines there instead of shrinking.
+    LabelScreen wrapped(480, 800, "Hello, world, and more", 24, {80, 0});
+    wrapped.label_->setMaxWidth(60);
+    EXPECT_EQ(wrapped.label_->fitScale(), 1.0f);
+    EXPECT_EQ(wrapped.label_->contentSize().width, 80);
+}

@@ -64,8 +64,8 @@ GPtr<PangoLayout> newLayout(PangoContext* ctx, const std::string& utf8, const Te
     GPtr<PangoLayout> layout(pango_layout_new(ctx));
 
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(
-        desc, style.fontFamily.empty() ? "sans-serif" : style.fontFamily.c_str());
+    // The faces asked for are the rasteriser's choice; what is compared is the drawing.
+    pango_font_description_set_family(desc, PangoTextRasteriser::families(style).c_str());
     // Absolute size is in device units, which are design points before any scaling.
     pango_font_description_set_absolute_size(desc, std::max(0.0f, style.fontSize) * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), desc);
