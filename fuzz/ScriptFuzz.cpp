@@ -30,12 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string written;
     if (script->seed()) written += ReplayScript::formatSeed(*script->seed()) + "\n";
-    for (const auto& c : script->commands()) written += ReplayScript::format(c) + "\n";
+    const auto commands = script->commands();
+    if (commands.size() != script->size()) std::abort();
+    for (const auto& c : commands) written += ReplayScript::format(c) + "\n";
     auto again = ReplayScript::parse(written, "again.qzs", error);
-    if (!again || again->seed() != script->seed() ||
-        again->commands().size() != script->commands().size())
-        std::abort();
-    for (size_t i = 0; i < again->commands().size(); ++i)
-        if (!sameCommand(again->commands()[i], script->commands()[i])) std::abort();
+    if (!again || again->seed() != script->seed()) std::abort();
+    const auto reread = again->commands();
+    if (reread.size() != commands.size()) std::abort();
+    for (size_t i = 0; i < reread.size(); ++i)
+        if (!sameCommand(reread[i], commands[i])) std::abort();
     return 0;
 }

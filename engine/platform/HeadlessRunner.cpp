@@ -101,17 +101,15 @@ int HeadlessRunner::run() {
         exitCode = 1;
     }
 
-    const std::vector<ScriptCommand> noCommands;
-    const auto& commands = script_ ? script_->commands() : noCommands;
-    size_t next = 0;
+    ReplayScript::Cursor next(script_);
     uint64_t lastFrame = 0;  // the last frame of the timeline that ran
     Director& director = engine->director();
     while (started) {
         if (options_.frames && frame >= static_cast<uint64_t>(*options_.frames)) break;
         bool endHere = false;
         std::vector<std::string> screenshots;
-        for (; next < commands.size() && commands[next].frame == frame; ++next)
-            apply(commands[next], *engine, *application, endHere, screenshots);
+        for (; !next.atEnd() && next.current().frame == frame; next.advance())
+            apply(next.current(), *engine, *application, endHere, screenshots);
         if (hook_) hook_(*engine, frame);
 
         const bool draw = !screenshots.empty();
@@ -130,7 +128,7 @@ int HeadlessRunner::run() {
                 }
         }
         lastFrame = frame;
-        const bool scriptDone = script_ && !options_.frames && next == commands.size();
+        const bool scriptDone = script_ && !options_.frames && next.atEnd();
         if (endHere || scriptDone || director.hasEnded()) break;
         ++frame;
     }

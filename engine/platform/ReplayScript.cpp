@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -107,6 +108,60 @@ bool parseCoordinate(std::string_view text, float& out) {
            std::isfinite(out);
 }
 
+void putVarint(std::vector<uint8_t>& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+uint64_t getVarint(const std::vector<uint8_t>& in, size_t& at) {
+    uint64_t v = 0;
+    for (int shift = 0; at < in.size(); shift += 7) {
+        const uint8_t b = in[at++];
+        v |= static_cast<uint64_t>(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+    }
+    return v;
+}
+
+// Small negative ids and values stay small.
+uint64_t zigzag(int v) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(v)) << 1) ^
+           static_cast<uint64_t>(v < 0 ? ~uint64_t{0} : 0);
+}
+int unzigzag(uint64_t v) {
+    return static_cast<int>(static_cast<uint32_t>((v >> 1) ^ (~(v & 1) + 1)));
+}
+
+void putFloat(std::vector<uint8_t>& out, float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+float getFloat(const std::vector<uint8_t>& in, size_t& at) {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4 && at < in.size(); ++i)
+        bits |= static_cast<uint32_t>(in[at++]) << (8 * i);
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+bool isTouch(Kind kind) {
+    return kind == Kind::TouchBegin || kind == Kind::TouchMove || kind == Kind::TouchEnd ||
+           kind == Kind::TouchCancel;
+}
+
+bool isHostValue(Kind kind) {
+    return kind == Kind::HostLanguage || kind == Kind::HostPhone || kind == Kind::HostLogin;
+}
+
+std::string normalName(std::string_view file) {
+    return std::filesystem::path(file).lexically_normal().string();
+}
+
 std::string formatFloat(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -148,9 +203,14 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
     int lastFrameLine = 0;
     bool sawCommand = false;
     bool sawEnd = false;
-    // Screenshot files by their normal form, with the line that named each: files are
-    // created afresh, so a second use of a name could only fail when the replay gets there.
-    std::unordered_map<std::string, int> shots;
+    uint64_t lastFrame = 0;
+    // Screenshot files by the hash of their normal form, with where each is kept and the line
+    // that named it: files are created afresh, so a second use of a name could only fail
+    // when the replay gets there. Only the hash and two numbers a name: a script of many
+    // screenshots parses in little more memory than its text.
+    std::unordered_multimap<size_t, std::pair<size_t, int>> shots;
+    // The packed form of common lines is well under half their text.
+    script.packed_.reserve(text.size() / 2);
     auto fail = [&](const std::string& message) {
         error = fileName + ":" + std::to_string(lineNo) + ": " + message;
         return std::nullopt;
@@ -188,10 +248,9 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
                         std::to_string(kLastFrame) + " (a day of play)");
         if (words.size() < 2) return fail("expected a command after the frame number");
         if (sawEnd) return fail("nothing may follow 'end'");
-        if (!script.commands_.empty() && c.frame < script.commands_.back().frame) {
+        if (script.count_ > 0 && c.frame < lastFrame) {
             return fail("frame " + std::to_string(c.frame) + " is before frame " +
-                        std::to_string(script.commands_.back().frame) + " of line " +
-                        std::to_string(lastFrameLine));
+                        std::to_string(lastFrame) + " of line " + std::to_string(lastFrameLine));
         }
 
         std::string_view name = words[1];
@@ -258,20 +317,88 @@ std::optional<ReplayScript> ReplayScript::parse(const std::string& text,
                     return fail("expected a screenshot file name, not the folder '" +
                                 std::string(args[0]) + "'");
                 c.file = args[0];
-                if (auto [it, fresh] = shots.try_emplace(
-                        std::filesystem::path(c.file).lexically_normal().string(), lineNo);
-                    !fresh)
-                    return fail("the screenshot '" + c.file + "' is already taken on line " +
-                                std::to_string(it->second) + "; each needs a file of its own");
+                {
+                    const std::string normal = normalName(c.file);
+                    const size_t hash = std::hash<std::string>{}(normal);
+                    auto [from, to] = shots.equal_range(hash);
+                    for (auto it = from; it != to; ++it)
+                        if (normalName(script.names_.c_str() + it->second.first) == normal)
+                            return fail("the screenshot '" + c.file +
+                                        "' is already taken on line " +
+                                        std::to_string(it->second.second) +
+                                        "; each needs a file of its own");
+                    shots.emplace(hash, std::pair{script.names_.size(), lineNo});
+                }
                 break;
             default:
                 if (!args.empty()) return expected();
         }
         if (c.kind == Kind::End) sawEnd = true;
         lastFrameLine = lineNo;
-        script.commands_.push_back(std::move(c));
+        lastFrame = c.frame;
+        script.append(c);
     }
+    // What the reserve above left over goes back, unless it is little.
+    if (script.packed_.capacity() > 2 * script.packed_.size() + 4096)
+        script.packed_.shrink_to_fit();
     return script;
+}
+
+void ReplayScript::append(const ScriptCommand& c) {
+    packed_.push_back(static_cast<uint8_t>(c.kind));
+    putVarint(packed_, c.frame - lastFrame_);
+    putVarint(packed_, static_cast<uint64_t>(c.line - lastLine_));
+    lastFrame_ = c.frame;
+    lastLine_ = c.line;
+    if (isTouch(c.kind)) {
+        putVarint(packed_, zigzag(c.touchId));
+        putFloat(packed_, c.location.x);
+        putFloat(packed_, c.location.y);
+    } else if (isHostValue(c.kind)) {
+        putVarint(packed_, zigzag(c.value));
+    } else if (c.kind == Kind::Screenshot) {
+        putVarint(packed_, names_.size());
+        names_ += c.file;
+        names_ += '\0';
+    }
+    ++count_;
+}
+
+std::vector<ScriptCommand> ReplayScript::commands() const {
+    std::vector<ScriptCommand> all;
+    all.reserve(count_);
+    for (Cursor c = cursor(); !c.atEnd(); c.advance()) all.push_back(c.current());
+    return all;
+}
+
+ReplayScript::Cursor::Cursor(const ReplayScript* script)
+    : script_(script), left_(script ? script->count_ : 0) {
+    if (left_) decode();
+}
+
+void ReplayScript::Cursor::advance() {
+    if (left_ == 0) return;
+    if (--left_) decode();
+}
+
+void ReplayScript::Cursor::decode() {
+    const std::vector<uint8_t>& in = script_->packed_;
+    ScriptCommand c;
+    c.kind = static_cast<Kind>(in[at_++]);
+    lastFrame_ += getVarint(in, at_);
+    lastLine_ += static_cast<int>(getVarint(in, at_));
+    c.frame = lastFrame_;
+    c.line = lastLine_;
+    if (isTouch(c.kind)) {
+        c.touchId = unzigzag(getVarint(in, at_));
+        c.location.x = getFloat(in, at_);
+        c.location.y = getFloat(in, at_);
+    } else if (isHostValue(c.kind)) {
+        c.value = unzigzag(getVarint(in, at_));
+    } else if (c.kind == Kind::Screenshot) {
+        c.file = script_->names_.c_str() + getVarint(in, at_);
+    }
+    current_ = std::move(c);
 }
 
 std::string ReplayScript::formatSeed(uint64_t seed) {

@@ -54,8 +54,28 @@ class ReplayScript {
                                              std::string& error);
 
     const std::optional<uint64_t>& seed() const { return seed_; }
-    // In order of frame, then of line.
-    const std::vector<ScriptCommand>& commands() const { return commands_; }
+    size_t size() const { return count_; }
+    // Every command, in order of frame, then of line (for small scripts: tests, tools).
+    std::vector<ScriptCommand> commands() const;
+
+    // Walks the commands in order, decoding one at a time: a replay never holds more than
+    // the packed form, a few bytes a command.
+    class Cursor {
+      public:
+        explicit Cursor(const ReplayScript* script);  // nullptr: no commands
+        bool atEnd() const { return left_ == 0; }
+        const ScriptCommand& current() const { return current_; }
+        void advance();
+
+      private:
+        void decode();
+        const ReplayScript* script_;
+        size_t at_ = 0, left_ = 0;
+        uint64_t lastFrame_ = 0;
+        int lastLine_ = 0;
+        ScriptCommand current_;
+    };
+    Cursor cursor() const { return Cursor(this); }
 
     // The text of a command as a script line ("12 touch-begin 0 240 400"); touches use the
     // shortest form that reads back as the same float, so a written script replays exactly.
@@ -63,8 +83,16 @@ class ReplayScript {
     static std::string formatSeed(uint64_t seed);
 
   private:
+    void append(const ScriptCommand& command);
+
     std::optional<uint64_t> seed_;
-    std::vector<ScriptCommand> commands_;
+    // The commands packed: kind, frame and line as deltas, then the arguments, so that a
+    // script of short lines takes less memory parsed than as text.
+    std::vector<uint8_t> packed_;
+    std::string names_;  // screenshot files, each ended by a NUL
+    size_t count_ = 0;
+    uint64_t lastFrame_ = 0;
+    int lastLine_ = 0;
 };
 
 }  // namespace engine

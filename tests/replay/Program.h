@@ -12,6 +12,7 @@ struct RunResult {
     int exitCode = -1;  // -1: did not exit normally
     std::string out;
     std::string err;
+    long peakResidentKb = 0;  // the child's largest resident set
 };
 
 // Runs a program as a child process with the given arguments, its output captured; in

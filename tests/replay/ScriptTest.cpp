@@ -145,6 +145,52 @@ TEST(ReplayScript, OnlyARegularFileOfSaneSizeIsReadAsAScript) {
     }
 }
 
+// A script of short lines must not take many times its size to load: parsed, each command
+// is kept packed, a few bytes where the text has a few more. Each script here ends in a bad
+// line, so the probe parses all of it and exits without running anything; its peak resident
+// set, less that of a tiny script's, is the parse's.
+TEST(ReplayScript, ParsingALargeScriptTakesLittleMoreThanItsText) {
+    constexpr size_t kBytes = size_t{32} << 20;
+    struct Case {
+        const char* label;
+        std::function<std::string(size_t)> line;
+        double allowed;  // peak over the text's size
+    } cases[] = {
+        {"dumps", [](size_t) { return std::string("0 dump\n"); }, 2.0},
+        {"touches",
+         [](size_t i) {
+             return std::to_string(i / 64) + " touch-move 0 " + std::to_string(i % 480) +
+                    ".5 400.25\n";
+         },
+         2.0},
+        // A screenshot keeps its name, and a hash of it in a table for the check that no two
+        // share one: more than a dump (4.4x here, 7.8x before), but each also writes a picture.
+        {"screenshots", [](size_t i) { return "0 screenshot s" + std::to_string(i) + ".png\n"; },
+         6.0},
+    };
+    TempDir dir;
+    writeFile(dir.path("tiny.qzs"), "0 dump\nbad\n");
+    RunResult tiny = runProgram(kProbe, {"--headless", "--script", dir.path("tiny.qzs")});
+    ASSERT_EQ(tiny.exitCode, 2) << tiny.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string text;
+        text.reserve(kBytes + 64);
+        for (size_t i = 0; text.size() < kBytes; ++i) text += c.line(i);
+        text += "bad\n";
+        const std::string script = dir.path(std::string(c.label) + ".qzs");
+        writeFile(script, text);
+        RunResult r = runProgram(kProbe, {"--headless", "--script", script});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("expected a frame number, not 'bad'"), std::string::npos) << r.err;
+        const double parse = static_cast<double>(r.peakResidentKb - tiny.peakResidentKb) * 1024;
+        EXPECT_LT(parse, c.allowed * static_cast<double>(text.size()))
+            << "peak " << r.peakResidentKb / 1024 << " MB against " << tiny.peakResidentKb / 1024
+            << " MB for a tiny script, for " << text.size() / (1 << 20) << " MiB of text";
+        std::filesystem::remove(script);
+    }
+}
+
 TEST(ReplayScript, AnUnreadableScriptIsNamed) {
     TempDir dir;
     RunResult r = runProgram(kProbe, {"--headless", "--script", dir.path("none.qzs")});
