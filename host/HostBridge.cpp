@@ -6,6 +6,7 @@
 
 #include "engine/jni/JniSupport.h"
 #include "host/HostActivityClass.h"
+#include "host/HostString.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ class HostStrings {
   public:
     HostStrings(JNIEnv* env, std::initializer_list<const char*> utf8) : env_(env) {
         for (const char* s : utf8) {
-            jstring made = env_->NewStringUTF(s);
+            const std::u16string text = HostString::utf16(HostString::text(s));
+            const std::vector<jchar> units(text.begin(), text.end());
+            jstring made = env_->NewString(units.data(), static_cast<jsize>(units.size()));
             if (!made) {
                 env_->ExceptionClear();
                 ok_ = false;
@@ -128,7 +131,7 @@ void submitBestScoreJNI(int score) {
 }
 
 void reportAchievementJNI(const char* id) {
-    report("reportAchievementJNI", {std::string(id)});
+    report("reportAchievementJNI", {std::string(HostString::text(id))});
     engine::JniMethodInfo info;
     if (!findHostMethod(info, "reportAchievement", "(Ljava/lang/String;)V")) return;
     {
@@ -184,7 +187,8 @@ void gotoReviewJNI() {
 }
 
 void sendEventJNI(const char* a, const char* b, const char* c) {
-    report("sendEventJNI", {std::string(a), std::string(b), std::string(c)});
+    report("sendEventJNI", {std::string(HostString::text(a)), std::string(HostString::text(b)),
+                            std::string(HostString::text(c))});
     engine::JniMethodInfo info;
     if (!findHostMethod(info, "sendEvent", kString3)) return;
     {

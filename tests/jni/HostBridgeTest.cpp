@@ -68,6 +68,33 @@ TEST(HostBridge, EveryOperationCallsItsHostMethodWithItsArguments) {
     EXPECT_FALSE(jni_test::env()->ExceptionCheck());
 }
 
+// Strings reach the host as the characters they are: one beyond the first plane as its
+// surrogate pair, an ill-formed byte as U+FFFD, a null pointer as the empty string (and the
+// trace hears the same), with nothing thrown.
+TEST(HostBridge, StringsArriveWholeAndANullIsEmpty) {
+    takeHostCalls();
+    std::vector<std::vector<engine::JniSupport::HostArg>> heard;
+    engine::JniSupport::setHostCallObserver(
+        [&](const std::string&, const std::vector<engine::JniSupport::HostArg>& args) {
+            heard.push_back(args);
+        });
+    ::testing::internal::CaptureStderr();
+    reportAchievementJNI(nullptr);
+    EXPECT_EQ(takeHostCalls(), "reportAchievement(Ljava/lang/String;)V[\"\"]");
+    EXPECT_FALSE(jni_test::env()->ExceptionCheck());
+    sendEventJNI("goal \xF0\x9F\x98\x80", nullptr, "bad \xC0\xAF \xED\xA0\x80 end\xE2\x82");
+    EXPECT_EQ(takeHostCalls(),
+              "sendEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
+              "[\"goal \\uD83D\\uDE00\",\"\",\"bad \\uFFFD\\uFFFD \\uFFFD\\uFFFD\\uFFFD "
+              "end\\uFFFD\"]");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the JNI checker complained";
+    EXPECT_FALSE(jni_test::env()->ExceptionCheck());
+    engine::JniSupport::setHostCallObserver(nullptr);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::vector<engine::JniSupport::HostArg>{std::string()});
+    EXPECT_EQ(std::get<std::string>(heard[1][1]), "");
+}
+
 TEST(HostBridge, EveryOperationIsReportedWhenTheHostAnswersToo) {
     const std::vector<std::string> expected = {
         "checkGPGSisSignedIn",  "gameServicesSignInJNI", "gameServicesSignOutJNI",
