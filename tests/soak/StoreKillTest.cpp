@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -29,13 +30,15 @@ constexpr int kLargestStep = 7;
 // The writer, in the child: the game's own settings calls on a headless engine, a new best
 // score again and again between the other writes a match makes, each reported on `report`
 // as soon as its flush has returned.
+// A writer that does not own the folder writes nothing, so reports nothing.
 [[noreturn]] void keepSettingBestScores(const std::string& store, int report) {
     auto engine = testing_support::makeTestEngine(store, 1);
+    const bool owner = engine->store().ownsFolder();
     int best = StoredSettings::highScore();
     for (int n = 0;; ++n) {
         best += 1 + n % kLargestStep;
         StoredSettings::setHighScore(best);
-        if (::write(report, &best, sizeof best) != sizeof best) ::_exit(3);
+        if (owner && ::write(report, &best, sizeof best) != sizeof best) ::_exit(3);
         StoredSettings::setTotalGoals(n);
         if (n % 3 == 0) StoredSettings::setSoundOn(n % 2 == 0);
     }
@@ -97,6 +100,70 @@ TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
         "%d kills, %d of them after writes began, %d inside a flush; last flushed best %d\n",
         kKills, killsDuringWrites, killsMidFlush, lastFlushed);
     EXPECT_GT(killsDuringWrites, kKills / 2) << "most kills must land among the writes";
+}
+
+// Three games started together on one folder and killed together, again and again: one owns
+// the folder and writes, the others read and write nothing, so no write undoes another and
+// the file is never empty, damaged or behind the best the owner had flushed.
+TEST(StoreKill, ThreeGamesOnOneFolderKilledTogetherNeverLoseTheBest) {
+    constexpr int kRounds = 60, kWriters = 3;
+    testing_support::TempDir dir;
+    const std::string store = dir.path() + "/settings";
+    std::mt19937 random(3);
+    int lastFlushed = 0, roundsWithAnOwner = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        std::fflush(nullptr);
+        pid_t children[kWriters];
+        for (pid_t& child : children) {
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipeFds[0]);
+                keepSettingBestScores(store, pipeFds[1]);
+            }
+        }
+        ::close(pipeFds[1]);
+        // One round in ten killed anywhere from the start-up on; the rest once the owner's
+        // writes have begun.
+        int value = 0, reported = 0;
+        if (round % 10 != 0 && ::read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            lastFlushed = std::max(lastFlushed, value);
+            ++reported;
+        }
+        ::usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+        for (pid_t child : children) ASSERT_EQ(::kill(child, SIGKILL), 0);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "a writer stopped by itself, status " << status;
+        }
+        while (::read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            lastFlushed = std::max(lastFlushed, value);
+            ++reported;
+        }
+        ::close(pipeFds[0]);
+        roundsWithAnOwner += reported > 0;
+
+        std::error_code ec;
+        if (std::filesystem::exists(store, ec))
+            ASSERT_GT(std::filesystem::file_size(store, ec), 0u) << "the settings file is empty";
+        else
+            ASSERT_EQ(lastFlushed, 0) << "the settings file is gone";
+        engine::KeyValueStore reread(store);
+        const int kept = reread.getInt(StoredSettings::kHighScore, 0);
+        EXPECT_GE(kept, lastFlushed);
+        EXPECT_LE(kept, lastFlushed + kLargestStep);
+        lastFlushed = std::max(lastFlushed, kept);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            ASSERT_EQ(entry.path().string().find(".bad"), std::string::npos)
+                << "the store was found damaged: " << entry.path();
+    }
+    std::printf("%d rounds of %d writers, %d with flushes before the kill; best %d\n", kRounds,
+                kWriters, roundsWithAnOwner, lastFlushed);
+    EXPECT_GT(roundsWithAnOwner, kRounds / 2);
 }
 
 }  // namespace
