@@ -134,6 +134,9 @@ QZ_AVX2 void texturedAvx2(uint32_t* d, int n, const Sampler& at, const uint8_t (
             p01 = gather(at.texels, _mm256_add_epi32(row1, tx));
             p11 = gather(at.texels, _mm256_add_epi32(row1, tx1));
         }
+        // Eight clear samples (a ball's corners, around a label's ink) leave the pixels be.
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11));
+        if (_mm256_testz_si256(any, any)) continue;
         __m256i fxLo, fxHi, fyLo, fyHi;
         weights(_mm256_and_si256(_mm256_srli_epi32(cu, 8), byte), fxLo, fxHi);
         weights(_mm256_and_si256(_mm256_srli_epi32(cv, 8), byte), fyLo, fyHi);
@@ -149,15 +152,21 @@ QZ_AVX2 void texturedAvx2(uint32_t* d, int n, const Sampler& at, const uint8_t (
             sHi = scale255(sHi, k);
         }
         const bool whole = left >= 8;
-        const __m256i lanes = whole ? _mm256_set1_epi32(-1) : firstLanes(left);
         int* at8 = reinterpret_cast<int*>(d + i);
+        const __m256i src = _mm256_packus_epi16(sLo, sHi);
+        const __m256i alpha = _mm256_and_si256(src, alphaByte);
+        // Eight opaque samples cover what is there: over gives the sample itself.
+        if (whole && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaByte)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at8), src);
+            continue;
+        }
+        const __m256i lanes = whole ? _mm256_set1_epi32(-1) : firstLanes(left);
         const __m256i dst = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at8))
                                   : _mm256_maskload_epi32(at8, lanes);
         const __m256i out = _mm256_packus_epi16(over(sLo, _mm256_unpacklo_epi8(dst, zero)),
                                                 over(sHi, _mm256_unpackhi_epi8(dst, zero)));
         // A clear sample leaves the pixel as it was.
-        const __m256i clear =
-            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_packus_epi16(sLo, sHi), alphaByte), zero);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
         const __m256i kept = _mm256_blendv_epi8(out, dst, clear);
         if (whole)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(at8), kept);
