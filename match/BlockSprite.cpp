@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AssetCatalog.h"
 #include "engine/core/Label.h"
 #include "match/MatchConstants.h"
 
@@ -24,20 +25,20 @@ std::unique_ptr<BlockSprite> BlockSprite::createBlock(const char* frame, bool wi
 }
 
 std::unique_ptr<BlockSprite> BlockSprite::createBS() {
-    return createBlock(kFrameBlock, true);
+    return createBlock(AssetCatalog::kFrameBlock, true);
 }
 
 std::unique_ptr<BlockSprite> BlockSprite::createGrayBS() {
-    return createBlock(kFrameGray, false);
+    return createBlock(AssetCatalog::kFrameGray, false);
 }
 
 std::unique_ptr<BlockSprite> BlockSprite::createGlueBS() {
-    return createBlock(kFrameGlue, false);
+    return createBlock(AssetCatalog::kFrameGlue, false);
 }
 
 std::unique_ptr<BlockSprite> BlockSprite::createBallBS() {
     auto item = std::make_unique<BlockSprite>();
-    if (!item->initWithSpriteFrameName(kFrameBall)) return nullptr;
+    if (!item->initWithSpriteFrameName(AssetCatalog::kFrameBall)) return nullptr;
     return item;
 }
 

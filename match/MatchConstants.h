@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "app/DesignArea.h"
 #include "engine/core/Math.h"
 
 // Every tag, z-order, position, size, mask and duration of the match screen, in one place.
+// File names are in AssetCatalog, texts in text_id, colours in Palette.
 namespace match {
 
 // --- node tags of the match layer ---
@@ -58,39 +60,41 @@ constexpr float kGoalFrame = 0.1f;  // the posts and the back of the goal soak u
 constexpr float kFriction = 0.0f;
 
 // --- field geometry ---
-constexpr float kCentreX = 240;
-constexpr engine::Vec2 kBackgroundPos{240, 400};
+constexpr float kFieldWidth = DesignArea::kWidth;
+constexpr float kCentreX = DesignArea::kCentreX;
 constexpr engine::Size kSideWallSize{50, 700};
-constexpr engine::Vec2 kLeftWallPos{-45, 100};
-constexpr engine::Vec2 kRightWallPos{475, 100};
+constexpr float kWallInset = 5;  // how far the side walls reach into the field
+constexpr float kWallBottom = 100;
+constexpr engine::Vec2 kLeftWallPos{kWallInset - kSideWallSize.width, kWallBottom};
+constexpr engine::Vec2 kRightWallPos{kFieldWidth - kWallInset, kWallBottom};
 constexpr float kGoalHalfMouth = 65;
-constexpr float kFieldWidth = 480;
-constexpr engine::Size kTopWallSize{480, 50};
+constexpr engine::Size kTopWallSize{kFieldWidth, 50};
 constexpr float kTopWallY = 600;
 constexpr engine::Size kPostSize{50, 60};
 constexpr float kPostY = 605;
-constexpr engine::Size kGoalBackSize{130, 50};
+constexpr engine::Size kGoalBackSize{2 * kGoalHalfMouth, 50};
 constexpr float kGoalBackY = 660;
-constexpr engine::Size kGoalSensorSize{130, 45};
+constexpr engine::Size kGoalSensorSize{2 * kGoalHalfMouth, 45};
 constexpr float kGoalSensorY = 613;
-constexpr float kGoalPictureY = 600;
+constexpr float kGoalPictureY = kTopWallY;
 constexpr float kGoalPictureScale = 0.8f;
 constexpr float kGoalBumpScale = 1.0f;
 constexpr double kGoalBumpTime = 0.1;
 constexpr double kGoalGlideTime = 0.5;
+// The goal's centre moves within this much of either side.
 constexpr float kGoalMinX = 100;
-constexpr float kGoalMaxX = 380;
+constexpr float kGoalMaxX = kFieldWidth - kGoalMinX;
 
 // --- grid of blocks ---
 constexpr int kColumns = 6;
 constexpr int kRows = 5;
 constexpr int kTopRows = 3;  // gray and glue blocks only in these
 constexpr int kCells = kColumns * kRows;
-constexpr float kCellWidth = 80;
+constexpr float kCellWidth = kFieldWidth / kColumns;
 constexpr float kCellHeight = 50;
 constexpr float kTopRowY = 555;
-constexpr engine::Size kBlockSize{80, 50};
-constexpr engine::Vec2 kBlockFacePos{40, 25};
+constexpr engine::Size kBlockSize{kCellWidth, kCellHeight};  // a block fills its cell
+constexpr engine::Vec2 kBlockFacePos{kCellWidth / 2, kCellHeight / 2};
 constexpr float kBlockLabelSize = 24;
 constexpr float kItemRadius = 12;
 constexpr engine::Vec2 kItemGlowPos{16, 16};
@@ -126,16 +130,24 @@ constexpr double kShotInterval = 0.08;
 constexpr double kGuideFadeTime = 0.2;
 constexpr double kBallSpinTime = 1;
 constexpr float kBallSpin = 360;
-constexpr double kRadToDeg = 57.29578;
 
 // --- flight checks ---
 constexpr float kSlowSpeed = 500;
-constexpr float kFlatLimit = 5;  // degrees either side of moving right
-constexpr float kFlatTurn = 0.0872665f;
+constexpr float kFlatLimit = 5;       // degrees either side of moving right
 constexpr float kStraightDown = -90;  // degrees
 constexpr float kDownLimit = 2;       // degrees either side of moving straight down
+// The turns by those same angles, in radians as the rules state them: worked out from the
+// degrees they would differ in the last places and move every ball's path.
+constexpr float kFlatTurn = 0.0872665f;
 constexpr float kDownTurn = 0.0349066f;
-constexpr float kOutLeft = -100, kOutRight = 580, kOutBottom = -100, kOutTop = 900;
+static_assert(kFlatTurn * engine::kDegreesPerRadian > kFlatLimit - 1e-4f &&
+              kFlatTurn * engine::kDegreesPerRadian < kFlatLimit + 1e-4f);
+static_assert(kDownTurn * engine::kDegreesPerRadian > kDownLimit - 1e-4f &&
+              kDownTurn * engine::kDegreesPerRadian < kDownLimit + 1e-4f);
+// A ball this far outside the design area has left the field.
+constexpr float kOutMargin = 100;
+constexpr float kOutLeft = -kOutMargin, kOutRight = kFieldWidth + kOutMargin;
+constexpr float kOutBottom = -kOutMargin, kOutTop = DesignArea::kHeight + kOutMargin;
 constexpr double kScoredBallLife = 1;
 
 // --- turn cycle ---
@@ -147,9 +159,9 @@ constexpr double kGhostGatherTime = 0.1;
 // --- furniture ---
 constexpr engine::Vec2 kPauseButtonPos{50, 50};
 constexpr engine::Vec2 kPauseIconPos{35, 35};
-constexpr engine::Color3B kPressedTint{166, 166, 166};
 constexpr engine::Vec2 kScoreBoardAnchor{1, 0};
-constexpr engine::Vec2 kScoreBoardPos{470, 10};
+constexpr float kScoreBoardMargin = 10;  // from the right and the bottom edge
+constexpr engine::Vec2 kScoreBoardPos{kFieldWidth - kScoreBoardMargin, kScoreBoardMargin};
 constexpr engine::Vec2 kBestScorePos{53, 100};
 constexpr float kBestScoreSize = 16;
 constexpr engine::Vec2 kScorePos{53, 53};
@@ -160,19 +172,18 @@ constexpr float kCaptionSize = 14;
 constexpr float kScoreBoardRoom = 86;
 constexpr float kBallCountY = 100;
 constexpr float kBallCountSize = 32;
-constexpr engine::Color3B kBlack{0, 0, 0};
-constexpr uint8_t kOpaque = 255;
 
 // --- banners (KICK OFF and GAME OVER) ---
-// The widest a banner may be where it holds, in the middle: the screen less 10 a side.
-constexpr float kBannerRoom = 460;
+// A banner slides in by one step to the centre of the area, holds, and slides on out; where
+// it holds it may be as wide as the screen less 10 a side.
+constexpr float kBannerRoom = kFieldWidth - 2 * 10;
 constexpr float kBannerSize = 60;
-constexpr engine::Vec2 kBannerStart{-150, 400};
 constexpr engine::Vec2 kBannerStep{390, 0};
+constexpr engine::Vec2 kBannerStart = DesignArea::kCentre - kBannerStep;
 constexpr double kBannerWait = 0.1;
 constexpr double kBannerSlide = 0.1;
 constexpr double kBannerHold = 0.5;
-constexpr engine::Vec2 kBandPos{240, 400};
+constexpr engine::Vec2 kBandPos = DesignArea::kCentre;
 constexpr float kBandHeightFactor = 1.1f;
 constexpr uint8_t kBandOpacity = 64;
 constexpr double kBandOpen = 0.1;
@@ -181,17 +192,17 @@ constexpr double kBandClose = 0.1;
 
 // --- effects ---
 constexpr float kGoalBannerSize = 100;
-constexpr engine::Vec2 kGoalBannerStart{-100, 400};
 constexpr engine::Vec2 kGoalBannerStep{340, 0};
+constexpr engine::Vec2 kGoalBannerStart = DesignArea::kCentre - kGoalBannerStep;
 constexpr double kGoalBannerWait = 0.1;
 constexpr double kGoalBannerSlide = 0.2;
 constexpr double kGoalBannerHold = 1;
 constexpr float kGoalSubLineSize = 32;
-constexpr engine::Vec2 kGoalSubLinePos{240, 342};
+constexpr engine::Vec2 kGoalSubLinePos{kCentreX, 342};
 constexpr double kGoalSubLineWait = 0.3;
 constexpr double kGoalSubLineGrow = 0.2;
 constexpr double kGoalSubLineHold = 1;
-constexpr engine::Vec2 kGoalBandPos{240, 380};
+constexpr engine::Vec2 kGoalBandPos{kCentreX, 380};
 constexpr double kGoalBandHeightFactor = 0.9;
 constexpr double kGoalBandOpen = 0.1;
 constexpr double kGoalBandHold = 1.4;
@@ -215,37 +226,5 @@ struct Burst {
 };
 constexpr Burst kBigBurst{20, 10, 100, 0.5};
 constexpr Burst kSmallBurst{5, 3, 50, 0.3};
-
-// --- sounds ---
-constexpr char kSoundBlockHit[] = "s_blockhit.wav";
-constexpr char kSoundClick[] = "s_click.wav";
-constexpr char kSoundCrowdGoal[] = "s_crowdgoal.wav";
-constexpr char kSoundGameSet[] = "s_gameset.wav";
-constexpr char kSoundGetBall[] = "s_getball.wav";
-constexpr char kSoundKick[] = "s_kick.wav";
-constexpr char kSoundKickOff[] = "s_kickoff.wav";
-constexpr char kSoundGrayHit[] = "s_grayhit.wav";
-constexpr char kSoundNetHit[] = "s_nethit.wav";
-
-// --- atlas frames ---
-constexpr char kFrameBackground[] = "bg.png";
-constexpr char kFrameBall[] = "ball.png";
-constexpr char kFrameBallGlow[] = "eff_ball.png";
-constexpr char kFrameBlock[] = "block_w.png";
-constexpr char kFrameGray[] = "block_g.png";
-constexpr char kFrameGlue[] = "block_c.png";
-constexpr char kFrameGoal[] = "goalpost.png";
-constexpr char kFrameGuide[] = "line.png";
-constexpr char kFrameScoreBoard[] = "score_board.png";
-constexpr char kFrameSmallButton[] = "btn_small.png";
-constexpr char kFramePauseIcon[] = "icon_pause.png";
-
-// --- texts (IDs of the text table) ---
-constexpr int kTextKickOff = 5;
-constexpr int kTextBest = 6;
-constexpr int kTextGoalCaption = 7;
-constexpr int kTextGoal = 8;
-constexpr int kTextTitleLine = 9;
-constexpr int kTextGameOver = 14;
 
 }  // namespace match

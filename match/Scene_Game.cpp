@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -23,6 +25,7 @@
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 using namespace match;
 using engine::Vec2;
@@ -32,8 +35,10 @@ namespace {
 // Every frame the match draws. Balls, blocks and the goal are made all match long, so each
 // is checked before the match starts: one missing must not give a match without them.
 constexpr const char* kMatchFrames[] = {
-    kFrameBackground, kFrameBall,  kFrameBallGlow,   kFrameBlock,       kFrameGray,     kFrameGlue,
-    kFrameGoal,       kFrameGuide, kFrameScoreBoard, kFrameSmallButton, kFramePauseIcon};
+    AssetCatalog::kFrameBackground,  AssetCatalog::kFrameBall,     AssetCatalog::kFrameBallGlow,
+    AssetCatalog::kFrameBlock,       AssetCatalog::kFrameGray,     AssetCatalog::kFrameGlue,
+    AssetCatalog::kFrameGoal,        AssetCatalog::kFrameGuide,    AssetCatalog::kFrameScoreBoard,
+    AssetCatalog::kFrameSmallButton, AssetCatalog::kFrameIconPause};
 
 // An invisible static box carried by a transparent untextured sprite of the box's size.
 engine::Sprite* addStaticBox(engine::Node& layer, engine::Size size, Vec2 anchor, Vec2 position,
@@ -84,11 +89,7 @@ Scene_Game::Scene_Game()
 Scene_Game::~Scene_Game() = default;
 
 std::string Scene_Game::bestScoreText(int best) {
-    // The table's own "%d", filled in by hand: a text is never used as a format string.
-    std::string text = g_TEXT.Get_Text(kTextBest);
-    const auto at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(best));
-    return text;
+    return g_TEXT.withNumber(text_id::kBest, best);
 }
 
 engine::Color3B Scene_Game::tintFor(int hitPoints) const {
@@ -126,14 +127,14 @@ bool Scene_Game::init() {
         engine.audio().preload(std::string(sound));
 
     // Pause button.
-    auto normal = engine::Sprite::createWithSpriteFrameName(kFrameSmallButton);
-    auto pressed = engine::Sprite::createWithSpriteFrameName(kFrameSmallButton);
+    auto normal = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameSmallButton);
+    auto pressed = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameSmallButton);
     if (!normal || !pressed) return false;
-    pressed->setColor(kPressedTint);
+    pressed->setColor(Palette::kPressedTint);
     auto button = engine::MenuItemSprite::create(std::move(normal), std::move(pressed),
                                                  [this](engine::Node* s) { Callback_Pause(s); });
     button->setPosition(kPauseButtonPos);
-    if (auto icon = engine::Sprite::createWithSpriteFrameName(kFramePauseIcon)) {
+    if (auto icon = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameIconPause)) {
         icon->setPosition(kPauseIconPos);
         button->addChild(std::move(icon));
     }
@@ -142,9 +143,9 @@ bool Scene_Game::init() {
     menu->setPosition(0, 0);
     addChild(std::move(menu), kZOverField);
 
-    auto background = engine::Sprite::createWithSpriteFrameName(kFrameBackground);
+    auto background = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBackground);
     if (!background) return false;
-    background->setPosition(kBackgroundPos);
+    background->setPosition(DesignArea::kCentre);
     addChild(std::move(background), kZField);
 
     addWalls();
@@ -153,7 +154,7 @@ bool Scene_Game::init() {
     blockDraw();
     createBalls();
 
-    auto guide = engine::Sprite::createWithSpriteFrameName(kFrameGuide);
+    auto guide = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameGuide);
     if (!guide) return false;
     guide->setAnchorPoint(kAnchorMiddleLeft);
     guide->setPosition(kickOffX_, kWaitingY);
@@ -164,10 +165,10 @@ bool Scene_Game::init() {
 
     auto count = addLabel(*this, std::to_string(g_Data.ballCount), kBallCountSize,
                           {kickOffX_, kBallCountY}, kZField, kTagBallCountLabel);
-    count->setColor(kBlack);
+    count->setColor(Palette::kBlack);
 
-    SoundEffect::play(kSoundKickOff);
-    runBanner(g_TEXT.Get_Text(kTextKickOff), false);
+    SoundEffect::play(AssetCatalog::kSoundKickOff);
+    runBanner(g_TEXT.Get_Text(text_id::kKickOff), false);
 
     scheduleUpdate();
     return true;
@@ -234,7 +235,7 @@ void Scene_Game::addGoal() {
     addStaticBox(*this, kGoalSensorSize, kAnchorBottomCentre, {goalX_, kGoalSensorY}, kBouncy,
                  kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
 
-    if (auto picture = engine::Sprite::createWithSpriteFrameName(kFrameGoal)) {
+    if (auto picture = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameGoal)) {
         picture->setAnchorPoint(kAnchorBottomCentre);
         picture->setPosition(goalX_, kGoalPictureY);
         picture->setScale(kGoalPictureScale);
@@ -243,17 +244,17 @@ void Scene_Game::addGoal() {
 }
 
 void Scene_Game::addScoreBoard() {
-    auto board = engine::Sprite::createWithSpriteFrameName(kFrameScoreBoard);
+    auto board = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameScoreBoard);
     if (!board) return;
     board->setAnchorPoint(kScoreBoardAnchor);
     board->setPosition(kScoreBoardPos);
     engine::Sprite* shown = addChild(std::move(board), kZField, kTagScoreBoard);
     addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize, kBestScorePos, kZField,
              kTagBestScoreLabel, kScoreBoardRoom)
-        ->setColor(kBlack);
+        ->setColor(Palette::kBlack);
     addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField, kTagScoreLabel,
              kScoreBoardRoom);
-    addLabel(*shown, g_TEXT.Get_Text(kTextGoalCaption), kCaptionSize, kCaptionPos, kZField,
+    addLabel(*shown, g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize, kCaptionPos, kZField,
              engine::Node::kNoTag, kScoreBoardRoom);
 }
 
@@ -271,7 +272,7 @@ void Scene_Game::runBanner(const char* text, bool endsMatch) {
     band->setTextureRect({0, 0, kFieldWidth, kBandHeightFactor * banner->contentSize().height});
     band->setPosition(kBandPos);
     band->setOpacity(kBandOpacity);
-    band->setColor(kBlack);
+    band->setColor(Palette::kBlack);
     band->setScaleY(kClosed);
     std::vector<std::unique_ptr<engine::FiniteTimeAction>> steps;
     steps.push_back(engine::ScaleTo::create(kBandOpen, kFullSize));

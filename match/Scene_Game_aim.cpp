@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/AssetCatalog.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Label.h"
@@ -22,7 +24,7 @@ Vec2 Scene_Game::aimPoint(Vec2 touch) const {
 
 float Scene_Game::aimAngle(Vec2 touch) const {
     const Vec2 d = aimPoint(touch) - Vec2{kickOffX_, kAimOriginY};
-    return static_cast<float>(std::atan2(std::fabs(d.y), d.x) * kRadToDeg);
+    return static_cast<float>(std::atan2(std::fabs(d.y), d.x) * engine::kDegreesPerRadian);
 }
 
 void Scene_Game::createBalls() {
@@ -66,7 +68,7 @@ void Scene_Game::onTouchEnded(const engine::Touch& touch) {
         guide->runAction(engine::FadeOut::create(kGuideFadeTime));
     shotVelocity_ =
         (aimPoint(touch.location) - Vec2{kickOffX_, kAimOriginY}).normalized() * kShotSpeed;
-    SoundEffect::play(kSoundKick);
+    SoundEffect::play(AssetCatalog::kSoundKick);
     int k = 0;
     for (engine::Node* child : children()) {
         if (child->tag() != kTagBall) continue;
@@ -96,7 +98,7 @@ void Scene_Game::shootBall(BallSprite* ball) {
     if (ballsLeft_ == 0) {
         label->setOpacity(0);
     } else {
-        label->setOpacity(kOpaque);
+        label->setOpacity(Palette::kOpaque);
         label->setString(std::to_string(ballsLeft_));
     }
 }

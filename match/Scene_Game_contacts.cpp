@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/AssetCatalog.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Label.h"
@@ -83,7 +84,7 @@ void Scene_Game::ballVsBlock(BlockSprite* block, BallSprite* ball) {
     const int h = block->getHP();
     engine::Node* face = block->getChildByTag(kTagBlockFace);
     if (h >= 1) {
-        if (!goalSoundPlay_) SoundEffect::play(kSoundBlockHit);
+        if (!goalSoundPlay_) SoundEffect::play(AssetCatalog::kSoundBlockHit);
         const int left = h - 1;
         if (left <= 0) {
             fCreateBlockParticle(block);
@@ -95,10 +96,10 @@ void Scene_Game::ballVsBlock(BlockSprite* block, BallSprite* ball) {
         if (face) face->setColor(tintFor(left));
         bump(face, kHitScale);
     } else if (h == kHitPointsGray) {
-        if (!goalSoundPlay_) SoundEffect::play(kSoundGrayHit);
+        if (!goalSoundPlay_) SoundEffect::play(AssetCatalog::kSoundGrayHit);
         fCreateBlockParticleSml(ball);
     } else if (h == kHitPointsGlue) {
-        if (!goalSoundPlay_) SoundEffect::play(kSoundNetHit);
+        if (!goalSoundPlay_) SoundEffect::play(AssetCatalog::kSoundNetHit);
         bump(face, kGlueHitScale);
         fCreateGhostStickeyDownBall(block->position(), ball->position());
         kickOffX_ = ball->position().x;
@@ -108,7 +109,7 @@ void Scene_Game::ballVsBlock(BlockSprite* block, BallSprite* ball) {
 }
 
 void Scene_Game::ballVsBallItem(BlockSprite* item) {
-    SoundEffect::play(kSoundGetBall);
+    SoundEffect::play(AssetCatalog::kSoundGetBall);
     const Vec2 at = item->position();
     fCreatePlusOneEff(item);
     item->removeFromParent();
@@ -128,7 +129,8 @@ void Scene_Game::checkBallStat() {
         Vec2 v = body->velocity();
         const Vec2 p = ball->position();
         if (v.length() < kSlowSpeed) v = v.normalized() * kShotSpeed;
-        const double deg = std::atan2(v.y, v.x) * kRadToDeg;
+        // In double, so that the edges of the two windows are where the rules put them.
+        const double deg = std::atan2(v.y, v.x) * static_cast<double>(engine::kDegreesPerRadian);
         if (deg > -kFlatLimit && deg < kFlatLimit) v = rotateAbout(v, p, kFlatTurn);
         if (deg > kStraightDown - kDownLimit && deg < kStraightDown + kDownLimit)
             v = rotateAbout(v, p, kDownTurn);

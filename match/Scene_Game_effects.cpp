@@ -1,4 +1,6 @@
 // Short-lived decorations: the goal banner, "+1", particle bursts and ghost balls.
+#include "app/AssetCatalog.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Label.h"
@@ -7,19 +9,20 @@
 #include "match/MatchConstants.h"
 #include "match/Scene_Game.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 using namespace match;
 using engine::Vec2;
 
 void Scene_Game::fCreateGoalEff() {
-    SoundEffect::play(kSoundCrowdGoal);
+    SoundEffect::play(AssetCatalog::kSoundCrowdGoal);
     goalSoundPlay_ = true;
     runAction(
         engine::Sequence::create(engine::DelayTime::create(kGoalSoundWindow),
                                  engine::CallFunc::create([this] { setGoalSoundPlaytoFalse(); })));
 
     auto banner =
-        engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextGoal), "", kGoalBannerSize);
+        engine::Label::createWithSystemFont(g_TEXT.Get_Text(text_id::kGoal), "", kGoalBannerSize);
     banner->setMaxWidth(kBannerRoom);
     banner->setPosition(kGoalBannerStart);
     const float bannerHeight = banner->contentSize().height;
@@ -30,8 +33,8 @@ void Scene_Game::fCreateGoalEff() {
         engine::MoveBy::create(kGoalBannerSlide, kGoalBannerStep), engine::RemoveSelf::create()));
     addChild(std::move(banner), kZBanner);
 
-    auto subLine =
-        engine::Label::createWithSystemFont(g_TEXT.Get_Text(kTextTitleLine), "", kGoalSubLineSize);
+    auto subLine = engine::Label::createWithSystemFont(g_TEXT.Get_Text(text_id::kTitleOneLine), "",
+                                                       kGoalSubLineSize);
     subLine->setMaxWidth(kBannerRoom);
     subLine->setPosition(kGoalSubLinePos);
     const float subLineHeight = subLine->contentSize().height;
@@ -47,7 +50,7 @@ void Scene_Game::fCreateGoalEff() {
                           static_cast<float>((static_cast<double>(bannerHeight) + subLineHeight) *
                                              kGoalBandHeightFactor)});
     band->setPosition(kGoalBandPos);
-    band->setColor(kBlack);
+    band->setColor(Palette::kBlack);
     band->setOpacity(kBandOpacity);
     band->setScaleY(kClosed);
     band->runAction(engine::Sequence::create(
@@ -62,7 +65,7 @@ void Scene_Game::setGoalSoundPlaytoFalse() {
 
 void Scene_Game::fCreatePlusOneEff(engine::Node* at) {
     auto label = engine::Label::createWithSystemFont("+1", "", kPlusOneSize);
-    label->setColor(kBlack);
+    label->setColor(Palette::kBlack);
     label->setPosition(at->position());
     label->runAction(engine::Sequence::create(engine::MoveBy::create(kPlusOneTime, kPlusOneRise),
                                               engine::RemoveSelf::create()));
@@ -97,7 +100,7 @@ void Scene_Game::fCreateBlockParticleSml(engine::Node* at) {
 }
 
 void Scene_Game::fCreateGhostDownBall(Vec2 from) {
-    auto ghost = engine::Sprite::createWithSpriteFrameName(kFrameBall);
+    auto ghost = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBall);
     if (!ghost) return;
     ghost->setPosition(from);
     ghost->setOpacity(kGhostOpacity);
@@ -106,7 +109,7 @@ void Scene_Game::fCreateGhostDownBall(Vec2 from) {
 }
 
 void Scene_Game::fCreateGhostStickeyDownBall(Vec2 to, Vec2 from) {
-    auto ghost = engine::Sprite::createWithSpriteFrameName(kFrameBall);
+    auto ghost = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBall);
     if (!ghost) return;
     ghost->setPosition(from);
     ghost->setOpacity(kGhostOpacity);

@@ -1,4 +1,5 @@
 // Pausing: the pause button and the back key lay the pause screen over the match.
+#include "app/AssetCatalog.h"
 #include "app/SoundEffect.h"
 #include "engine/core/Scene.h"
 #include "engine/director/Engine.h"
@@ -8,7 +9,7 @@
 
 void Scene_Game::Callback_Pause(engine::Node* /*sender*/) {
     if (gameOver_) return;
-    SoundEffect::play(match::kSoundClick);
+    SoundEffect::play(AssetCatalog::kSoundClick);
     if (auto pause = Scene_Pause::createScene())
         engine::Engine::get().director().pushScene(std::move(pause));
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/AssetCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/physics/PhysicsBody.h"
 #include "host/HostBridge.h"
@@ -59,7 +60,7 @@ BlockSprite* Scene_Game::placeFieldObject(int hitPoints, Vec2 position) {
     if (!object) return nullptr;
     object->setHP(hitPoints);
     if (item) {
-        if (auto glow = engine::Sprite::createWithSpriteFrameName(kFrameBallGlow)) {
+        if (auto glow = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBallGlow)) {
             glow->setPosition(kItemGlowPos);
             glow->setOpacity(kItemGlowOpacity);
             object->addChild(std::move(glow), kZGlow);

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetCatalog.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Label.h"
@@ -15,6 +17,7 @@
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 using namespace match;
 using engine::Vec2;
@@ -31,7 +34,7 @@ void Scene_Game::update(float /*dt*/) {
     for (engine::Node* child : children()) {
         if (child->position().y >= kDangerLineY) continue;
         if (child->tag() == kTagBallItem) {
-            SoundEffect::play(kSoundGetBall);
+            SoundEffect::play(AssetCatalog::kSoundGetBall);
             fCreatePlusOneEff(child);
             --g_Data.ballItemCount;
             ++g_Data.ballCount;
@@ -46,8 +49,8 @@ void Scene_Game::update(float /*dt*/) {
     for (engine::Node* item : collected) item->removeFromParent();
     if (!ended) return;
 
-    runBanner(g_TEXT.Get_Text(kTextGameOver), true);
-    SoundEffect::play(kSoundGameSet);
+    runBanner(g_TEXT.Get_Text(text_id::kGameOver), true);
+    SoundEffect::play(AssetCatalog::kSoundGameSet);
     gameOver_ = true;
 }
 
@@ -70,7 +73,7 @@ void Scene_Game::ballVsCrossline() {
         if (child->tag() != kTagBall || child->position().y >= kCrossLineY) continue;
         const float x = child->position().x;
         if (!goalScored_) kickOffX_ = x;
-        if (auto ghost = engine::Sprite::createWithSpriteFrameName(kFrameBall)) {
+        if (auto ghost = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBall)) {
             ghost->setPosition(x, kWaitingY);
             ghost->setOpacity(kGhostOpacity);
             addChild(std::move(ghost), kZField, kTagGhostBall);
@@ -111,7 +114,7 @@ void Scene_Game::ballReset() {
     if (auto* count = dynamic_cast<engine::Label*>(getChildByTag(kTagBallCountLabel))) {
         count->setPosition(kickOffX_, count->position().y);
         count->setString(std::to_string(ballsLeft_));
-        count->setOpacity(kOpaque);
+        count->setOpacity(Palette::kOpaque);
     }
     if (g_Data.score > g_Data.bestScore) {
         g_Data.newBestScore = true;

@@ -1,6 +1,7 @@
 #include "text/GAME_INFO_TEXT.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 GAME_INFO_TEXT g_TEXT;
@@ -387,6 +388,13 @@ GAME_INFO_TEXT::GAME_INFO_TEXT() {
 const char* GAME_INFO_TEXT::Get_Text(int id) const {
     if (id < 0 || id >= kSlotCount) id = 0;
     return slots_[id].get();
+}
+
+std::string GAME_INFO_TEXT::withNumber(int id, int number) const {
+    std::string text = Get_Text(id);
+    const auto at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+    return text;
 }
 
 void GAME_INFO_TEXT::textsetting(int language) {

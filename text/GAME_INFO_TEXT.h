@@ -25,6 +25,8 @@ class GAME_INFO_TEXT {
 
     // The text with this ID; the marker for an ID outside the slots.
     const char* Get_Text(int id) const;
+    // The text with its "%d" replaced by `number`; a text is never used as a format string.
+    std::string withNumber(int id, int number) const;
     // Switches to a language 0 to 13; any other index rewrites only the marker slot and
     // leaves the texts of the language before.
     void textsetting(int language);

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "app/Palette.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/core/Scene.h"
@@ -115,7 +116,7 @@ struct MatchVolley {
             // ball again in mid-flight and keep it unseen until then. A launched ball shows
             // and spins.
             ball->stopAllActions();
-            ball->setOpacity(match::kOpaque);
+            ball->setOpacity(Palette::kOpaque);
             ball->runAction(engine::RepeatForever::create(
                 engine::RotateBy::create(match::kBallSpinTime, match::kBallSpin)));
             engine::Vec2 p;

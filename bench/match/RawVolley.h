@@ -118,7 +118,8 @@ struct RawVolley {
             }
             engine::Vec2 v = engine::toPoints(b->GetLinearVelocity());
             if (v.length() < match::kSlowSpeed) v = v.normalized() * match::kShotSpeed;
-            const double deg = std::atan2(v.y, v.x) * match::kRadToDeg;
+            const double deg =
+                std::atan2(v.y, v.x) * static_cast<double>(engine::kDegreesPerRadian);
             if (deg > -match::kFlatLimit && deg < match::kFlatLimit)
                 v = rotateAbout(v, p, match::kFlatTurn);
             if (deg > match::kStraightDown - match::kDownLimit &&

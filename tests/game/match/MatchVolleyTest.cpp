@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetCatalog.h"
 #include "engine/physics/PhysicsContact.h"
 #include "tests/game/match/MatchFixture.h"
 
@@ -266,9 +267,9 @@ TEST(MatchVolley, EachKindOfBlocksHitIsMutedWhileTheCrowdCheers) {
         const char* sound;
     };
     const Case cases[] = {
-        {5, kSoundBlockHit},
-        {kHitPointsGray, kSoundGrayHit},
-        {kHitPointsGlue, kSoundNetHit},
+        {5, AssetCatalog::kSoundBlockHit},
+        {kHitPointsGray, AssetCatalog::kSoundGrayHit},
+        {kHitPointsGlue, AssetCatalog::kSoundNetHit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);
@@ -292,7 +293,7 @@ TEST(MatchVolley, EachKindOfBlocksHitIsMutedWhileTheCrowdCheers) {
         ASSERT_FALSE(m.game->goalSoundPlay());
         contact(block, balls[2]);
         EXPECT_EQ(m.soundCount(c.sound), 1) << "silent after the cheer";
-        EXPECT_EQ(m.soundCount(kSoundCrowdGoal), 1);
+        EXPECT_EQ(m.soundCount(AssetCatalog::kSoundCrowdGoal), 1);
     }
 }
 

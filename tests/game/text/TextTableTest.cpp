@@ -92,6 +92,25 @@ TEST(TextTable, FormatTextsTakeOneIntInEveryLanguage) {
     EXPECT_STREQ(line, "최고기록: 120");
 }
 
+// The game's own filler puts the number where "%d" stands and touches nothing else: a text
+// without one, and the marker with its lone '%', come back as they are.
+TEST(TextTable, WithNumberFillsTheOnePlaceholder) {
+    struct Case {
+        int language, id, number;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 6, 120, "BEST: 120"},      {0, 18, 120, "최고기록: 120"},
+        {1, 18, -3, "BEST SCORE: -3"}, {1, 18, INT_MAX, "BEST SCORE: 2147483647"},
+        {1, 17, 5, "RESULT"},          {1, 99, 5, "!#$%&?#!"},
+    };
+    GAME_INFO_TEXT table;
+    for (const Case& c : cases) {
+        table.textsetting(c.language);
+        EXPECT_EQ(table.withNumber(c.id, c.number), c.expected) << c.id << " " << c.number;
+    }
+}
+
 TEST(TextTable, UnknownLanguageKeepsThePreviousTexts) {
     for (int bad : {14, -1, 100, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(bad);
