@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
 #include "app/FontCheck.h"
 #include "app/Scene_First.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -25,8 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!director.view()) director.setView(std::make_unique<engine::View>("quobalt"));
     director.setDisplayStats(false);
     // Every frame is 1/60 s: the engine steps at that one rate (Engine::kFrameTime).
-    director.view()->setDesignResolution({kDesignWidth, kDesignHeight},
-                                         engine::ResolutionPolicy::ExactFit);
+    director.view()->setDesignResolution(DesignArea::kSize, engine::ResolutionPolicy::ExactFit);
 
     // Without the atlas no screen after the splash can be built, and without its picture the
     // splash cannot: the engine has named the missing file, and failing here ends the start

@@ -6,9 +6,6 @@
 // rate it sets up, and the splash it starts with.
 class AppDelegate : public engine::Application {
   public:
-    static constexpr float kDesignWidth = 480;
-    static constexpr float kDesignHeight = 800;
-
     void initSurfaceAttributes(engine::SurfaceAttributes& attributes) override;
     bool applicationDidFinishLaunching() override;
     // Only the frame loop stops and starts again: the screen, its actions and its physics

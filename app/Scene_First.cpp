@@ -1,6 +1,7 @@
 #include "app/Scene_First.h"
 
 #include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -30,7 +31,7 @@ bool Scene_First::init() {
 
     auto picture = engine::Sprite::create(std::string(AssetCatalog::kSplashImage));
     if (!picture) return false;
-    picture->setPosition(240, 400);
+    picture->setPosition(DesignArea::kCentre);
     engine::Sprite* shown = addChild(std::move(picture));
     shown->runAction(
         engine::Sequence::create(engine::DelayTime::create(kShowSeconds),

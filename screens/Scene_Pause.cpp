@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
@@ -14,20 +17,16 @@
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 namespace {
 
-// A big button with its icon at (40, 40) and its caption ending at (246, 40).
-std::unique_ptr<engine::MenuItemSprite> bigButton(ScreenBuilder& build, engine::Vec2 at,
-                                                  const char* icon, int iconTag, int textId,
-                                                  engine::MenuItemSprite::Callback callback) {
-    auto button = build.button("btn_big.png", at, std::move(callback));
-    auto picture = build.sprite(icon);
-    picture->setPosition(40, 40);
-    button->addChild(std::move(picture), 0, iconTag);
-    button->addChild(ScreenBuilder::bigButtonCaption(g_TEXT.Get_Text(textId), 24));
-    return button;
-}
+constexpr uint8_t kBoardOpacity = 64;
+constexpr float kBoardBottom = 240;
+constexpr engine::Vec2 kHeadingPos{DesignArea::kCentreX, 640};
+constexpr engine::Vec2 kSoundPos{DesignArea::kCentreX, 480};
+constexpr engine::Vec2 kExitPos{DesignArea::kCentreX, 400};
+constexpr engine::Vec2 kContinuePos{DesignArea::kCentreX, 320};
 
 }  // namespace
 
@@ -51,40 +50,45 @@ bool Scene_Pause::init() {
 
     ScreenBuilder build;
     addChild(build.background());
-    auto board = ScreenBuilder::rectangle({338, 338}, ScreenBuilder::kWhite, 64, {0.5f, 0});
-    board->setPosition(240, 240);
-    addChild(std::move(board));
-    auto heading = ScreenBuilder::label(g_TEXT.Get_Text(10), 48, ScreenBuilder::kWhite,
-                                        ScreenBuilder::kScreenRoom);
-    heading->setPosition(240, 640);
+    addChild(ScreenBuilder::board(kBoardOpacity, kBoardBottom));
+    auto heading =
+        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kPause), ScreenBuilder::kHeadingSize,
+                             Palette::kWhite, ScreenBuilder::kScreenRoom);
+    heading->setPosition(kHeadingPos);
     addChild(std::move(heading));
 
+    auto big = [&build](engine::Vec2 at, const char* icon, int iconTag, int textId,
+                        engine::MenuItemSprite::Callback callback) {
+        return build.bigButton(at, icon, iconTag, g_TEXT.Get_Text(textId),
+                               ScreenBuilder::kCaptionSize, std::move(callback));
+    };
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
-    items.push_back(bigButton(build, {240, 480}, SoundButton::iconFrame(), SoundButton::kIconTag,
-                              11, ScreenBuilder::call(this, &Scene_Pause::Callback_Sound)));
-    items.push_back(bigButton(build, {240, 400}, "icon_exit.png", kNoTag, 12,
-                              ScreenBuilder::call(this, &Scene_Pause::Callback_Exit)));
-    items.push_back(bigButton(build, {240, 320}, "icon_start.png", kNoTag, 13,
-                              ScreenBuilder::call(this, &Scene_Pause::Callback_Close)));
-    items.push_back(build.button("btn_close.png", {380, 550},
+    items.push_back(big(kSoundPos, SoundButton::iconFrame(), SoundButton::kIconTag, text_id::kSound,
+                        ScreenBuilder::call(this, &Scene_Pause::Callback_Sound)));
+    items.push_back(big(kExitPos, AssetCatalog::kFrameIconExit, kNoTag, text_id::kExit,
+                        ScreenBuilder::call(this, &Scene_Pause::Callback_Exit)));
+    items.push_back(big(kContinuePos, AssetCatalog::kFrameIconStart, kNoTag, text_id::kContinue,
+                        ScreenBuilder::call(this, &Scene_Pause::Callback_Close)));
+    items.push_back(build.button(AssetCatalog::kFrameClose, ScreenBuilder::kCloseButtonPos,
                                  ScreenBuilder::call(this, &Scene_Pause::Callback_Close)));
-    addChild(engine::Menu::create(std::move(items)), 1);
+    addChild(engine::Menu::create(std::move(items)), ScreenBuilder::kMenuZ);
     // The sound button shows the other icon when pressed.
-    for (const char* frame : {"icon_sound.png", "icon_sound_off.png"}) build.require(frame);
+    for (const char* frame : {AssetCatalog::kFrameIconSound, AssetCatalog::kFrameIconSoundOff})
+        build.require(frame);
     return build.complete() || ScreenBuilder::giveUp();
 }
 
 void Scene_Pause::Callback_Close(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     engine::Engine::get().director().popScene();
 }
 
 void Scene_Pause::Callback_Sound(engine::Node* sender) {
-    SoundButton::toggle(sender, {40, 40});
+    SoundButton::toggle(sender, ScreenBuilder::kBigIconPos);
 }
 
 void Scene_Pause::Callback_Exit(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     auto title = Scene_Title::createScene();
     if (!title) return;
     // The match beneath is abandoned: it leaves with this screen rather than staying on the

@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
@@ -12,6 +15,18 @@
 #include "screens/Scene_Title.h"
 #include "screens/ScreenBuilder.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
+
+namespace {
+
+constexpr float kQuestionSize = 24;
+constexpr engine::Vec2 kQuestionPos{DesignArea::kCentreX, 346};
+constexpr engine::Vec2 kNopePos{166, 260};
+constexpr engine::Vec2 kYeahPos{314, 260};
+constexpr engine::Vec2 kIconPos{75, 40};  // on a normal button
+constexpr engine::Vec2 kMoreGamesPos{DesignArea::kCentreX, 170};
+
+}  // namespace
 
 std::unique_ptr<engine::Scene> Scene_Quit::createScene() {
     auto layer = create();
@@ -32,27 +47,27 @@ bool Scene_Quit::init() {
 
     ScreenBuilder build;
     addChild(build.background());
-    auto question = ScreenBuilder::label(g_TEXT.Get_Text(4), 24, ScreenBuilder::kBlack,
-                                         ScreenBuilder::kScreenRoom);
-    question->setPosition(240, 346);
+    auto question = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kQuitQuestion), kQuestionSize,
+                                         Palette::kBlack, ScreenBuilder::kScreenRoom);
+    question->setPosition(kQuestionPos);
     addChild(std::move(question));
 
     auto withIcon = [&build](std::unique_ptr<engine::MenuItemSprite> button, const char* icon) {
         auto picture = build.sprite(icon);
-        picture->setPosition(75, 40);
+        picture->setPosition(kIconPos);
         button->addChild(std::move(picture));
         return button;
     };
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
-    items.push_back(withIcon(build.button("btn_normal.png", {166, 260},
+    items.push_back(withIcon(build.button(AssetCatalog::kFrameNormalButton, kNopePos,
                                           ScreenBuilder::call(this, &Scene_Quit::Callback_Nope)),
-                             "icon_close.png"));
-    items.push_back(withIcon(build.button("btn_normal.png", {314, 260},
+                             AssetCatalog::kFrameIconClose));
+    items.push_back(withIcon(build.button(AssetCatalog::kFrameNormalButton, kYeahPos,
                                           ScreenBuilder::call(this, &Scene_Quit::Callback_Yeah)),
-                             "icon_ok.png"));
-    items.push_back(build.button("btn_moregame_b.png", {240, 170},
+                             AssetCatalog::kFrameIconOk));
+    items.push_back(build.button(AssetCatalog::kFrameMoreGamesBig, kMoreGamesPos,
                                  ScreenBuilder::call(this, &Scene_Quit::Callback_MoreGame)));
-    addChild(engine::Menu::create(std::move(items)), 1);
+    addChild(engine::Menu::create(std::move(items)), ScreenBuilder::kMenuZ);
     if (!build.complete()) return ScreenBuilder::giveUp();
 
     hideBannerAdJNI();
@@ -61,7 +76,7 @@ bool Scene_Quit::init() {
 }
 
 void Scene_Quit::Callback_Nope(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     auto title = Scene_Title::createScene();
     if (!title) return;
     engine::Engine::get().director().replaceScene(std::move(title));
@@ -72,6 +87,6 @@ void Scene_Quit::Callback_Yeah(engine::Node* /*sender*/) {
 }
 
 void Scene_Quit::Callback_MoreGame(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     gotoMoregameJNI();
 }

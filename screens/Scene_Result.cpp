@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Label.h"
@@ -19,25 +22,34 @@
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 namespace {
 
+constexpr float kCentreX = DesignArea::kCentreX;
+constexpr uint8_t kBoardOpacity = 64;
+constexpr float kBoardBottom = 240;
+constexpr engine::Vec2 kHeadingPos{kCentreX, 660};
+constexpr float kBestSize = 18;
+constexpr engine::Vec2 kBestPos{kCentreX, 617};
+constexpr engine::Vec2 kScorePos{kCentreX, 450};  // the circle and the number in it
+constexpr float kScoreSize = 48;
+constexpr float kCaptionSize = 18;
+constexpr engine::Vec2 kCaptionPos{kCentreX, 400};
 constexpr engine::Color3B kCaptionGrey{166, 166, 166};
+constexpr float kNewRecordSize = 24;
+constexpr engine::Vec2 kNewRecordPos{kCentreX, 562};
 constexpr engine::Color3B kNewRecordBlue{0, 0, 255};
 constexpr engine::Color3B kNewRecordCycle[] = {{255, 0, 255}, {255, 255, 0}, {128, 128, 128}};
 constexpr double kTintSeconds = 0.1;
-constexpr engine::Vec2 kShareFrom{240, -50};
-constexpr engine::Vec2 kShareTo{240, 170};
+constexpr engine::Size kCounterSize{DesignArea::kWidth, 1};
+constexpr engine::Vec2 kRetryPos{kCentreX, 320};
+constexpr engine::Vec2 kShareFrom{kCentreX, -50};
+constexpr engine::Vec2 kShareTo{kCentreX, 170};
+constexpr float kShareCaptionSize = 18;
+constexpr engine::Vec2 kShareCaptionPos{32, -30};
 constexpr double kShareSeconds = 1.5;
 constexpr float kSharePeriod = 0.3f;
-
-// The text with its one "%d" filled in.
-std::string formatted(int textId, int value) {
-    std::string text = g_TEXT.Get_Text(textId);
-    const auto at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(value));
-    return text;
-}
 
 }  // namespace
 
@@ -61,31 +73,30 @@ bool Scene_Result::init() {
 
     ScreenBuilder build;
     addChild(build.background());
-    auto board = ScreenBuilder::rectangle({338, 338}, ScreenBuilder::kWhite, 64, {0.5f, 0});
-    board->setPosition(240, 240);
-    addChild(std::move(board));
-    auto heading = ScreenBuilder::label(g_TEXT.Get_Text(17), 48, ScreenBuilder::kWhite,
-                                        ScreenBuilder::kScreenRoom);
-    heading->setPosition(240, 660);
+    addChild(ScreenBuilder::board(kBoardOpacity, kBoardBottom));
+    auto heading =
+        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kResult), ScreenBuilder::kHeadingSize,
+                             Palette::kWhite, ScreenBuilder::kScreenRoom);
+    heading->setPosition(kHeadingPos);
     addChild(std::move(heading));
-    auto best = ScreenBuilder::label(formatted(18, g_Data.bestScore), 18, ScreenBuilder::kBlack,
-                                     ScreenBuilder::kScreenRoom);
-    best->setPosition(240, 617);
+    auto best = ScreenBuilder::label(g_TEXT.withNumber(text_id::kBestScore, g_Data.bestScore),
+                                     kBestSize, Palette::kBlack, ScreenBuilder::kScreenRoom);
+    best->setPosition(kBestPos);
     addChild(std::move(best));
-    auto circle = build.sprite("score_board_circle.png");
-    circle->setPosition(240, 450);
+    auto circle = build.sprite(AssetCatalog::kFrameScoreCircle);
+    circle->setPosition(kScorePos);
     addChild(std::move(circle));
-    auto score = ScreenBuilder::label("0", 48, ScreenBuilder::kBlack, ScreenBuilder::kPanelRoom);
-    score->setPosition(240, 450);
+    auto score = ScreenBuilder::label("0", kScoreSize, Palette::kBlack, ScreenBuilder::kPanelRoom);
+    score->setPosition(kScorePos);
     addChild(std::move(score), 0, kScoreLabelTag);
-    auto caption =
-        ScreenBuilder::label(g_TEXT.Get_Text(7), 18, kCaptionGrey, ScreenBuilder::kPanelRoom);
-    caption->setPosition(240, 400);
+    auto caption = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize,
+                                        kCaptionGrey, ScreenBuilder::kPanelRoom);
+    caption->setPosition(kCaptionPos);
     addChild(std::move(caption));
     if (g_Data.newBestScore) {
-        auto record = ScreenBuilder::label(g_TEXT.Get_Text(19), 24, kNewRecordBlue,
-                                           ScreenBuilder::kPanelRoom);
-        record->setPosition(240, 562);
+        auto record = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kNewRecord), kNewRecordSize,
+                                           kNewRecordBlue, ScreenBuilder::kPanelRoom);
+        record->setPosition(kNewRecordPos);
         record->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::TintTo::create(kTintSeconds, kNewRecordCycle[0]),
                                      engine::TintTo::create(kTintSeconds, kNewRecordCycle[1]),
@@ -95,14 +106,16 @@ bool Scene_Result::init() {
 
     // Its height is the number shown: it climbs from 0 to the score, so the display never
     // passes the score, and once it is gone the display shows the score itself.
-    auto counter = ScreenBuilder::rectangle({480, 1}, ScreenBuilder::kWhite, 0, {0, 0});
+    auto counter = ScreenBuilder::rectangle(kCounterSize, Palette::kWhite, 0,
+                                            ScreenBuilder::kAnchorBottomLeft);
     counter->setPosition(0, 0);
     counter->runAction(engine::Sequence::create(
         engine::MoveTo::create(kCountUpSeconds, {0, static_cast<float>(g_Data.score)}),
         engine::CallFunc::create([this] { fCreateUI(); }), engine::RemoveSelf::create()));
     addChild(std::move(counter), 0, kCountUpTag);
     // The buttons come after the count-up: their frames are checked now, with the rest.
-    for (const char* frame : {"btn_big.png", "icon_start.png", "btn_close.png", "btn_share.png"})
+    for (const char* frame : {AssetCatalog::kFrameBigButton, AssetCatalog::kFrameIconStart,
+                              AssetCatalog::kFrameClose, AssetCatalog::kFrameShare})
         build.require(frame);
     if (!build.complete()) return ScreenBuilder::giveUp();
 
@@ -122,26 +135,23 @@ void Scene_Result::update(float /*dt*/) {
 void Scene_Result::fCreateUI() {
     ScreenBuilder build;
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
-    auto retry = build.button("btn_big.png", {240, 320},
-                              ScreenBuilder::call(this, &Scene_Result::Callback_Retry));
-    auto icon = build.sprite("icon_start.png");
-    icon->setPosition(40, 40);
-    retry->addChild(std::move(icon));
-    retry->addChild(ScreenBuilder::bigButtonCaption(g_TEXT.Get_Text(15), 24));
-    items.push_back(std::move(retry));
-    items.push_back(build.button("btn_close.png", {380, 550},
+    items.push_back(build.bigButton(kRetryPos, AssetCatalog::kFrameIconStart, kNoTag,
+                                    g_TEXT.Get_Text(text_id::kRetry), ScreenBuilder::kCaptionSize,
+                                    ScreenBuilder::call(this, &Scene_Result::Callback_Retry)));
+    items.push_back(build.button(AssetCatalog::kFrameClose, ScreenBuilder::kCloseButtonPos,
                                  ScreenBuilder::call(this, &Scene_Result::Callback_Close)));
-    auto share = build.button("btn_share.png", kShareFrom,
+    auto share = build.button(AssetCatalog::kFrameShare, kShareFrom,
                               ScreenBuilder::call(this, &Scene_Result::Callback_Share));
     // Under the share button, centred on the screen's middle.
-    auto shareCaption = ScreenBuilder::label(g_TEXT.Get_Text(21), 18, ScreenBuilder::kBlack,
-                                             ScreenBuilder::kScreenRoom);
-    shareCaption->setPosition(32, -30);
+    auto shareCaption =
+        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kShareScore), kShareCaptionSize,
+                             Palette::kBlack, ScreenBuilder::kScreenRoom);
+    shareCaption->setPosition(kShareCaptionPos);
     share->addChild(std::move(shareCaption));
     share->runAction(engine::EaseElasticOut::create(engine::MoveTo::create(kShareSeconds, kShareTo),
                                                     kSharePeriod));
     items.push_back(std::move(share));
-    addChild(engine::Menu::create(std::move(items)), 1);
+    addChild(engine::Menu::create(std::move(items)), ScreenBuilder::kMenuZ);
 
     if (g_Data.reviewShown) return;
     // Counted in memory only: the title screen brings it back to what is stored.
@@ -157,7 +167,7 @@ void Scene_Result::fCreateUI() {
 }
 
 void Scene_Result::Callback_Close(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     auto title = Scene_Title::createScene();
     if (!title) return;
     engine::Engine::get().director().replaceScene(std::move(title));
@@ -173,6 +183,6 @@ void Scene_Result::Callback_Retry(engine::Node* /*sender*/) {
 }
 
 void Scene_Result::Callback_Share(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     openShareScoreJNI(g_Data.score);
 }

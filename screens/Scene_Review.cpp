@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
@@ -11,13 +14,19 @@
 #include "screens/BackKey.h"
 #include "screens/ScreenBuilder.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 namespace {
 
 constexpr engine::Color3B kDimmed{175, 175, 175};
+constexpr float kPanelBottom = 190;
+constexpr engine::Vec2 kMessagePos{DesignArea::kCentreX, 400};
+constexpr engine::Vec2 kReviewPos{DesignArea::kCentreX, 265};
 // The same in every language.
 constexpr char kReviewCaption[] = "REVIEW";
 constexpr float kReviewButtonWidth = 280;
+constexpr engine::Vec2 kReviewCaptionPos{kReviewButtonWidth / 2, 40};
+constexpr engine::Vec2 kClosePos{380, 500};
 
 }  // namespace
 
@@ -44,27 +53,27 @@ bool Scene_Review::init() {
     auto bg = build.background();
     bg->setColor(kDimmed);
     addChild(std::move(bg));
-    auto panel = ScreenBuilder::rectangle({338, 338}, ScreenBuilder::kWhite, 255, {0.5f, 0});
-    panel->setPosition(240, 190);
-    addChild(std::move(panel));
-    auto message = ScreenBuilder::label(g_TEXT.Get_Text(16), 24, ScreenBuilder::kBlack,
-                                        ScreenBuilder::kPanelRoom);
+    addChild(ScreenBuilder::board(Palette::kOpaque, kPanelBottom));
+    auto message =
+        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kReviewMessage), ScreenBuilder::kCaptionSize,
+                             Palette::kBlack, ScreenBuilder::kPanelRoom);
     message->setAlignment(engine::TextAlignment::Center);
-    message->setPosition(240, 400);
+    message->setPosition(kMessagePos);
     addChild(std::move(message));
 
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
-    auto review = build.button("btn_big.png", {240, 265},
+    auto review = build.button(AssetCatalog::kFrameBigButton, kReviewPos,
                                ScreenBuilder::call(this, &Scene_Review::Callback_GotoReview));
     // This big button has no icon: its caption is centred on the whole button.
-    auto caption = ScreenBuilder::label(kReviewCaption, 24, ScreenBuilder::kWhite,
-                                        kReviewButtonWidth - 2 * ScreenBuilder::kMargin);
-    caption->setPosition(140, 40);
+    auto caption =
+        ScreenBuilder::label(kReviewCaption, ScreenBuilder::kCaptionSize, Palette::kWhite,
+                             kReviewButtonWidth - 2 * ScreenBuilder::kMargin);
+    caption->setPosition(kReviewCaptionPos);
     review->addChild(std::move(caption));
     items.push_back(std::move(review));
-    items.push_back(build.button("btn_close.png", {380, 500},
+    items.push_back(build.button(AssetCatalog::kFrameClose, kClosePos,
                                  ScreenBuilder::call(this, &Scene_Review::Callback_Close)));
-    addChild(engine::Menu::create(std::move(items)), 1);
+    addChild(engine::Menu::create(std::move(items)), ScreenBuilder::kMenuZ);
     return build.complete() || ScreenBuilder::giveUp();
 }
 
@@ -74,6 +83,6 @@ void Scene_Review::Callback_GotoReview(engine::Node* /*sender*/) {
 }
 
 void Scene_Review::Callback_Close(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     engine::Engine::get().director().popScene();
 }

@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
@@ -19,11 +22,35 @@
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 #include "text/GAME_INFO_TEXT.h"
+#include "text/TextId.h"
 
 namespace {
 
-constexpr engine::Vec2 kBallIcon{48, 640};
+constexpr int kKorean = 0;                  // the only language that shows the rating mark
+constexpr engine::Vec2 kBallIcon{48, 640};  // the title's two lines start beside it
+constexpr double kBallTurnSeconds = 10;
+constexpr float kFullTurn = 360;
+constexpr engine::Vec2 kRateMarkPos{420, 560};
 constexpr char kVersion[] = "ver 1.0.5";
+constexpr float kVersionSize = 12;
+constexpr engine::Vec2 kAnchorBottomRight{1, 0};
+constexpr engine::Vec2 kBottomRight{DesignArea::kWidth, 0};
+constexpr engine::Vec2 kAnchorTopLeft{0, 1};
+constexpr engine::Vec2 kNameOffset{40, 0};  // from the ball
+constexpr float kFirstLineSize = 32;
+constexpr engine::Vec2 kFirstLineDrop{0, -7};
+constexpr float kSecondLineSize = 24;
+constexpr engine::Vec2 kStartPos{DesignArea::kCentreX, 255};
+constexpr float kStartCaptionSize = 26;
+// The row of small buttons along the bottom edge, and the two at the top right.
+constexpr float kRowY = 50;
+constexpr engine::Vec2 kMoreGamesPos{100, kRowY};
+constexpr engine::Vec2 kLeaderboardPos{220, kRowY};
+constexpr engine::Vec2 kAchievementsPos{290, kRowY};
+constexpr engine::Vec2 kSignInPos{360, kRowY};
+constexpr engine::Vec2 kSharePos{430, kRowY};
+constexpr engine::Vec2 kSoundPos{365, 640};
+constexpr engine::Vec2 kLanguagePos{435, 640};
 
 }  // namespace
 
@@ -53,22 +80,24 @@ bool Scene_Title::init() {
 
     ScreenBuilder build;
     addChild(build.background());
-    auto ball = build.sprite("icon_ball.png");
+    auto ball = build.sprite(AssetCatalog::kFrameTitleBall);
     ball->setPosition(kBallIcon);
-    ball->runAction(engine::RepeatForever::create(engine::RotateBy::create(10, 360)));
+    ball->runAction(
+        engine::RepeatForever::create(engine::RotateBy::create(kBallTurnSeconds, kFullTurn)));
     addChild(std::move(ball));
-    if (language == 0) {
-        auto mark = build.sprite("mark_rate(64x76).png");
-        mark->setPosition(420, 560);
+    if (language == kKorean) {
+        auto mark = build.sprite(AssetCatalog::kFrameRateMark);
+        mark->setPosition(kRateMarkPos);
         addChild(std::move(mark));
     }
-    auto version = ScreenBuilder::label(kVersion, 12, ScreenBuilder::kBlack);
-    version->setAnchorPoint({1, 0});
-    version->setPosition(480, 0);
+    auto version = ScreenBuilder::label(kVersion, kVersionSize, Palette::kBlack);
+    version->setAnchorPoint(kAnchorBottomRight);
+    version->setPosition(kBottomRight);
     addChild(std::move(version));
     buttonLayer_ = addChild(engine::Layer::create());
     // The buttons are built again when the sign-in or the sound changes: both looks now.
-    for (const char* frame : {"btn_in.png", "btn_out.png", "icon_sound.png", "icon_sound_off.png"})
+    for (const char* frame : {AssetCatalog::kFrameSignIn, AssetCatalog::kFrameSignOut,
+                              AssetCatalog::kFrameIconSound, AssetCatalog::kFrameIconSoundOff})
         build.require(frame);
     complete_ = build.complete();
     fInit_buttons();
@@ -89,55 +118,54 @@ bool Scene_Title::init() {
 void Scene_Title::fInit_buttons() {
     ScreenBuilder build;
     // The name's lines start right of the ball and end before the screen's edge.
-    const engine::Vec2 nameAt = kBallIcon + engine::Vec2{40, 0};
-    const float nameRoom = 480 - ScreenBuilder::kMargin - nameAt.x;
-    auto first = ScreenBuilder::label(g_TEXT.Get_Text(1), 32, ScreenBuilder::kBlack, nameRoom);
-    first->setAnchorPoint({0, 0});
-    first->setPosition(nameAt + engine::Vec2{0, -7});
+    const engine::Vec2 nameAt = kBallIcon + kNameOffset;
+    const float nameRoom = DesignArea::kWidth - ScreenBuilder::kMargin - nameAt.x;
+    auto first = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kTitleFirstLine), kFirstLineSize,
+                                      Palette::kBlack, nameRoom);
+    first->setAnchorPoint(ScreenBuilder::kAnchorBottomLeft);
+    first->setPosition(nameAt + kFirstLineDrop);
     buttonLayer_->addChild(std::move(first));
-    auto second = ScreenBuilder::label(g_TEXT.Get_Text(2), 24, ScreenBuilder::kWhite, nameRoom);
-    second->setAnchorPoint({0, 1});
+    auto second = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kTitleSecondLine), kSecondLineSize,
+                                       Palette::kWhite, nameRoom);
+    second->setAnchorPoint(kAnchorTopLeft);
     second->setPosition(nameAt);
     buttonLayer_->addChild(std::move(second));
 
     std::vector<std::unique_ptr<engine::MenuItemSprite>> items;
 
-    auto start = build.button("btn_big.png", {240, 255},
-                              ScreenBuilder::call(this, &Scene_Title::Callback_Start));
-    auto startIcon = build.sprite("icon_start.png");
-    startIcon->setPosition(40, 40);
-    start->addChild(std::move(startIcon));
-    start->addChild(ScreenBuilder::bigButtonCaption(g_TEXT.Get_Text(3), 26));
-    items.push_back(std::move(start));
+    items.push_back(build.bigButton(kStartPos, AssetCatalog::kFrameIconStart, kNoTag,
+                                    g_TEXT.Get_Text(text_id::kStart), kStartCaptionSize,
+                                    ScreenBuilder::call(this, &Scene_Title::Callback_Start)));
 
-    items.push_back(build.button("btn_moregame_s.png", {100, 50},
+    items.push_back(build.button(AssetCatalog::kFrameMoreGamesSmall, kMoreGamesPos,
                                  ScreenBuilder::call(this, &Scene_Title::Callback_MoreGame)));
-    items.push_back(build.button("btn_board.png", {220, 50},
+    items.push_back(build.button(AssetCatalog::kFrameLeaderboard, kLeaderboardPos,
                                  ScreenBuilder::call(this, &Scene_Title::Callback_Board)));
-    items.push_back(build.button("btn_achive.png", {290, 50},
+    items.push_back(build.button(AssetCatalog::kFrameAchievements, kAchievementsPos,
                                  ScreenBuilder::call(this, &Scene_Title::Callback_Achie)));
     // Read only after the refresh step has taken `refreshTitle`, which publishes it.
     items.push_back(build.button(
-        g_Data.gpgsLoginOK.load(std::memory_order_acquire) ? "btn_out.png" : "btn_in.png",
-        {360, 50}, ScreenBuilder::call(this, &Scene_Title::Callback_GCLog)));
-    items.push_back(build.button("btn_share.png", {430, 50},
+        g_Data.gpgsLoginOK.load(std::memory_order_acquire) ? AssetCatalog::kFrameSignOut
+                                                           : AssetCatalog::kFrameSignIn,
+        kSignInPos, ScreenBuilder::call(this, &Scene_Title::Callback_GCLog)));
+    items.push_back(build.button(AssetCatalog::kFrameShare, kSharePos,
                                  ScreenBuilder::call(this, &Scene_Title::Callback_Share)));
 
-    auto sound = build.button("btn_small.png", {365, 640},
+    auto sound = build.button(AssetCatalog::kFrameSmallButton, kSoundPos,
                               ScreenBuilder::call(this, &Scene_Title::Callback_Sound));
     auto icon = build.sprite(SoundButton::iconFrame());
-    icon->setPosition(35, 35);
+    icon->setPosition(ScreenBuilder::kSmallIconPos);
     sound->addChild(std::move(icon), 0, SoundButton::kIconTag);
     items.push_back(std::move(sound));
 
-    auto language = build.button("btn_small.png", {435, 640},
+    auto language = build.button(AssetCatalog::kFrameSmallButton, kLanguagePos,
                                  ScreenBuilder::call(this, &Scene_Title::Callback_Langu));
-    auto globe = build.sprite("icon_language.png");
-    globe->setPosition(35, 35);
+    auto globe = build.sprite(AssetCatalog::kFrameIconLanguage);
+    globe->setPosition(ScreenBuilder::kSmallIconPos);
     language->addChild(std::move(globe));
     items.push_back(std::move(language));
 
-    buttonLayer_->addChild(engine::Menu::create(std::move(items)), 1);
+    buttonLayer_->addChild(engine::Menu::create(std::move(items)), ScreenBuilder::kMenuZ);
     if (!build.complete()) complete_ = false;
 }
 
@@ -155,22 +183,22 @@ void Scene_Title::Callback_Start(engine::Node* /*sender*/) {
 }
 
 void Scene_Title::Callback_MoreGame(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     gotoMoregameJNI();
 }
 
 void Scene_Title::Callback_Board(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     showLeaderboardJNI();
 }
 
 void Scene_Title::Callback_Achie(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     showAchievementJNI();
 }
 
 void Scene_Title::Callback_GCLog(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     // The button keeps its picture until the host reports the new state.
     if (g_Data.gpgsLoginOK.load(std::memory_order_acquire))
         gameServicesSignOutJNI();
@@ -179,16 +207,16 @@ void Scene_Title::Callback_GCLog(engine::Node* /*sender*/) {
 }
 
 void Scene_Title::Callback_Share(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     openShareViaJNI();
 }
 
 void Scene_Title::Callback_Sound(engine::Node* sender) {
-    SoundButton::toggle(sender, {35, 35});
+    SoundButton::toggle(sender, ScreenBuilder::kSmallIconPos);
 }
 
 void Scene_Title::Callback_Quit(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     auto quit = Scene_Quit::createScene();
     if (!quit) return;
     engine::Engine::get().director().replaceScene(std::move(quit));

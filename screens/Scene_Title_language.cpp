@@ -1,6 +1,8 @@
 // The language button of the title screen: one press, the next of the fourteen languages.
 #include <string>
 
+#include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
 #include "app/SoundEffect.h"
 #include "engine/actions/Actions.h"
 #include "screens/DisplayLanguage.h"
@@ -15,6 +17,11 @@ namespace {
 constexpr engine::Color3B kBoxColor{0, 63, 12};
 constexpr uint8_t kBoxOpacity = 204;
 constexpr float kBoxHeight = 50;
+constexpr float kBoxMargin = 100;  // beside the word, both sides together
+constexpr engine::Vec2 kBoxPos{DesignArea::kCentreX, 548};
+// The box is as wide for every language: measured on this word, not on the name.
+constexpr char kMeasuredWord[] = "language";
+constexpr float kNameSize = 18;
 constexpr engine::Color3B kNameColor{0, 255, 0};
 constexpr double kShownSeconds = 1.0;
 constexpr double kFadeSeconds = 0.5;
@@ -22,7 +29,7 @@ constexpr double kFadeSeconds = 0.5;
 }  // namespace
 
 void Scene_Title::Callback_Langu(engine::Node* /*sender*/) {
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     // The host may have left any int here. Past the last language comes the first, decided
     // before adding so that INT_MAX cannot overflow; below the first, the count goes on up.
     const int current = g_Data.language;
@@ -32,13 +39,13 @@ void Scene_Title::Callback_Langu(engine::Node* /*sender*/) {
     DisplayLanguage::apply(language);
     g_Data.refreshTitle.store(true, std::memory_order_release);
 
-    auto box = ScreenBuilder::rectangle({100, kBoxHeight}, kBoxColor, kBoxOpacity, {0.5f, 0});
-    box->setPosition(240, 548);
+    auto box = ScreenBuilder::rectangle({kBoxMargin, kBoxHeight}, kBoxColor, kBoxOpacity,
+                                        ScreenBuilder::kAnchorBottomCentre);
+    box->setPosition(kBoxPos);
     engine::Sprite* shown = addChild(std::move(box), kLanguageBoxZ);
 
-    // Measured on the word, not the name, so the box is as wide for every language.
-    auto name = ScreenBuilder::label("language", 18, kNameColor);
-    const float w = name->contentSize().width + 100;
+    auto name = ScreenBuilder::label(kMeasuredWord, kNameSize, kNameColor);
+    const float w = name->contentSize().width + kBoxMargin;
     name->setPosition(w / 2, kBoxHeight / 2);
     engine::Label* label = shown->addChild(std::move(name));
     shown->setTextureRect({0, 0, w, kBoxHeight});

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
+#include "app/Palette.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/director/Engine.h"
 
@@ -34,9 +36,15 @@ bool ScreenBuilder::giveUp() {
 }
 
 std::unique_ptr<engine::Sprite> ScreenBuilder::background() {
-    auto bg = sprite("bg.png");
-    bg->setPosition(240, 400);
+    auto bg = sprite(AssetCatalog::kFrameBackground);
+    bg->setPosition(DesignArea::kCentre);
     return bg;
+}
+
+std::unique_ptr<engine::Sprite> ScreenBuilder::board(uint8_t opacity, float bottom) {
+    auto b = rectangle(kBoardSize, Palette::kWhite, opacity, kAnchorBottomCentre);
+    b->setPosition(DesignArea::kCentreX, bottom);
+    return b;
 }
 
 std::unique_ptr<engine::Sprite> ScreenBuilder::rectangle(engine::Size size, engine::Color3B color,
@@ -52,10 +60,21 @@ std::unique_ptr<engine::Sprite> ScreenBuilder::rectangle(engine::Size size, engi
 std::unique_ptr<engine::MenuItemSprite> ScreenBuilder::button(
     const std::string& frame, engine::Vec2 at, engine::MenuItemSprite::Callback callback) {
     auto pressed = sprite(frame);
-    pressed->setColor(kPressedTint);
+    pressed->setColor(Palette::kPressedTint);
     auto item =
         engine::MenuItemSprite::create(sprite(frame), std::move(pressed), std::move(callback));
     item->setPosition(at);
+    return item;
+}
+
+std::unique_ptr<engine::MenuItemSprite> ScreenBuilder::bigButton(
+    engine::Vec2 at, const std::string& icon, int iconTag, const std::string& caption,
+    float captionSize, engine::MenuItemSprite::Callback callback) {
+    auto item = button(AssetCatalog::kFrameBigButton, at, std::move(callback));
+    auto picture = sprite(icon);
+    picture->setPosition(kBigIconPos);
+    item->addChild(std::move(picture), 0, iconTag);
+    item->addChild(bigButtonCaption(caption, captionSize));
     return item;
 }
 
@@ -69,8 +88,8 @@ std::unique_ptr<engine::Label> ScreenBuilder::label(const std::string& text, flo
 
 std::unique_ptr<engine::Label> ScreenBuilder::bigButtonCaption(const std::string& text,
                                                                float fontSize) {
-    auto caption = label(text, fontSize, kWhite, kCaptionRoom);
-    caption->setAnchorPoint({1, 0.5f});
-    caption->setPosition(246, 40);
+    auto caption = label(text, fontSize, Palette::kWhite, kCaptionRoom);
+    caption->setAnchorPoint(kAnchorCaptionEnd);
+    caption->setPosition(kBigCaptionEnd);
     return caption;
 }

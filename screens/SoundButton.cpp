@@ -1,5 +1,6 @@
 #include "screens/SoundButton.h"
 
+#include "app/AssetCatalog.h"
 #include "app/SoundEffect.h"
 #include "engine/core/Node.h"
 #include "screens/ScreenBuilder.h"
@@ -7,13 +8,13 @@
 #include "state/StoredSettings.h"
 
 const char* SoundButton::iconFrame() {
-    return g_Data.soundOn ? "icon_sound.png" : "icon_sound_off.png";
+    return g_Data.soundOn ? AssetCatalog::kFrameIconSound : AssetCatalog::kFrameIconSoundOff;
 }
 
 void SoundButton::toggle(engine::Node* sender, engine::Vec2 iconAt) {
     g_Data.soundOn = !g_Data.soundOn;
     StoredSettings::setSoundOn(g_Data.soundOn);
-    SoundEffect::play("s_click.wav");
+    SoundEffect::play(AssetCatalog::kSoundClick);
     if (!sender) return;
     sender->removeChildByTag(kIconTag);
     ScreenBuilder build;
