@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/AssetCatalog.h"
 #include "engine/core/Application.h"
 #include "host/HostEntryPoints.h"
 #include "match/BallSprite.h"
@@ -62,5 +63,7 @@ engine::AppRegistration engine::applicationRegistration() {
     r.languageForLocale = GAME_INFO_TEXT::languageForLocale;
     // The block generator; g_Data seeded it with the time at load, a given seed replaces that.
     r.seed = [](unsigned long seed) { srand48(static_cast<long>(seed)); };
+    r.windowTitle = "Quobalt Zorven";
+    r.windowIcon = std::string(AssetCatalog::kWindowIcon);
     return r;
 }

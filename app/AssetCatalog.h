@@ -55,6 +55,8 @@ struct AssetCatalog {
 
     // The splash picture, a stand-alone image (not in the atlas).
     static constexpr std::string_view kSplashImage = "sp_ci(480x800).jpg";
+    // The desktop window's icon, a stand-alone image.
+    static constexpr std::string_view kWindowIcon = "icon.png";
 
     // Sound effects, by what they accompany.
     static constexpr char kSoundBlockHit[] = "s_blockhit.wav";

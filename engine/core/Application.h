@@ -52,6 +52,10 @@ struct AppRegistration {
     std::function<std::optional<int>(const std::string& locale)> languageForLocale;
     // Seeds the game's own generators (the block placement generator).
     std::function<void(unsigned long seed)> seed;
+    // What a desktop shows on the game's window: its title (the view's name when empty) and
+    // an image of the asset folder as its icon (none when empty).
+    std::string windowTitle;
+    std::string windowIcon;
 };
 
 // Defined by the game; the platform's main() calls it once.

@@ -155,13 +155,14 @@ class DesktopRunnerTest : public testing::Test {
     std::vector<std::thread> threads_;
 };
 
-TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsTheWindow) {
+TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaKeepsItsShape) {
     const int code = run([this](uint64_t f) {
         Engine& e = Engine::get();
         if (f == 3) {
-            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 0, 0));
+            // The 540 x 1170 window shows the design area as 540 x 900, 135 pixels down.
+            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONDOWN, 0, 135));
             pushSdlEvent(sdlMouse(SDL_MOUSEMOTION, 270, 585));
-            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 539, 1169));
+            pushSdlEvent(sdlMouse(SDL_MOUSEBUTTONUP, 539, 1034));
             pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_ESCAPE));
             pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_BACKSPACE));
             pushSdlEvent(sdlKey(SDL_KEYUP, SDLK_RETURN));
@@ -178,15 +179,16 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesAndKeysAndTheDesignAreaFillsT
         }
     });
     EXPECT_EQ(code, 0);
-    const std::vector<std::string> expected = {"began 0 0.44 799.66", "moved 0 240.44 399.66",
-                                               "ended 0 479.56 0.34", "key back", "key back"};
+    const std::vector<std::string> expected = {"began 0 0.44 799.56", "moved 0 240.44 399.56",
+                                               "ended 0 479.56 0.44", "key back", "key back"};
     EXPECT_EQ(seen_.events, expected);
     EXPECT_EQ(seen_.title, "runner-test") << "the window is titled after the view";
 
+    // The drawn area, all of it the rectangle's colour: no stretching, no gap.
     ASSERT_EQ(seen_.picture.width, 540);
-    ASSERT_EQ(seen_.picture.height, 1170);
+    ASSERT_EQ(seen_.picture.height, 900);
     int off = 0;
-    for (int y = 0; y < 1170; ++y)
+    for (int y = 0; y < 900; ++y)
         for (int x = 0; x < 540; ++x) {
             const uint8_t* p = seen_.picture.pixel(x, y);
             if (p[0] != 10 || p[1] != 200 || p[2] != 30) ++off;
@@ -299,7 +301,7 @@ TEST_F(DesktopRunnerTest, FocusLostCancelsTheTouchAndQuitEndsTheRun) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen_.events,
-              (std::vector<std::string>{"began 0 240.44 399.66", "cancelled 0 240.44 399.66"}));
+              (std::vector<std::string>{"began 0 240.44 399.56", "cancelled 0 240.44 399.56"}));
     // Frames already due when the quit was pushed may still run, no more.
     EXPECT_LE(seen_.steppedFrames.back(), quitAt + engine::FramePacer::kMaxCatchUp)
         << "the run went on after the quit request";

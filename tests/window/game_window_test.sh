@@ -21,8 +21,8 @@ fail() {
     exit 1
 }
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^quobalt$' | head -n 1) ||
-    fail "no window named quobalt appeared"
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quobalt Zorven$' | head -n 1) ||
+    fail "no window named Quobalt Zorven appeared"
 # The start button's centre, (240, 255) in design points, as a pixel of the 540 x 900 window.
 px=$((240 * 540 / 480))
 py=$(((800 - 255) * 900 / 800))

@@ -2,7 +2,7 @@
 # The real-window test, run inside xvfb-run: starts the probe in a 1080 x 2340-shaped
 # window, clicks in it with xdotool and checks where the touches land in design points,
 # then takes a screenshot and checks that the 480 x 800 rectangle at the origin covers the
-# whole window.
+# picture, which keeps its shape: 540 x 900 in the middle, black bars above and below.
 set -euo pipefail
 probe=$1
 work=$2
@@ -33,8 +33,9 @@ grep -q '^ready$' "$out" || fail "the probe never drew its frames"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 540 ] && [ "$HEIGHT" = 1170 ] || fail "window is ${WIDTH}x${HEIGHT}, not 540x1170"
 
-# Clicks at window pixels; each must arrive at the design point of that pixel's middle.
-clicks=("0 0" "539 1169" "270 585" "100 1000" "500 30" "13 777")
+# Clicks at window pixels; each must arrive at the design point of that pixel's middle in
+# the picture, 135 pixels down (one in the bar above it lands above the design area).
+clicks=("0 135" "539 1034" "270 585" "100 1000" "500 30" "13 777")
 for c in "${clicks[@]}"; do
     read -r px py <<<"$c"
     xdotool mousemove --window "$wid" "$px" "$py" click 1
@@ -52,7 +53,7 @@ for i in "${!clicks[@]}"; do
     for line in "${began[$i]}" "${ended[$i]}"; do
         read -r _ id x y <<<"$line"
         awk -v px="$px" -v py="$py" -v x="$x" -v y="$y" -v id="$id" 'BEGIN {
-            ex = (px + 0.5) * 480 / 540; ey = 800 - (py + 0.5) * 800 / 1170
+            ex = (px + 0.5) * 480 / 540; ey = 800 - (py - 135 + 0.5) * 800 / 900
             dx = x - ex; dy = y - ey
             exit !(id == 0 && dx * dx <= 1 && dy * dy <= 1)
         }' || fail "click at pixel ($px, $py) arrived as '$line'"
@@ -74,15 +75,20 @@ read -r last_phase _ last_x last_y <<<"$(tail -n 1 <<<"$drag")"
 [ "$first_phase" = began ] && [ "$last_phase" = ended ] || fail "the drag arrived as: $drag"
 grep -q '^moved 0 ' <<<"$drag" || fail "the drag did not move: $drag"
 awk -v a="$first_x" -v b="$first_y" -v c="$last_x" -v d="$last_y" 'BEGIN {
-    exit !((a - 60.5 * 480 / 540)^2 <= 1 && (b - (800 - 60.5 * 800 / 1170))^2 <= 1 &&
-           (c - 400.5 * 480 / 540)^2 <= 1 && (d - (800 - 900.5 * 800 / 1170))^2 <= 1)
+    exit !((a - 60.5 * 480 / 540)^2 <= 1 && (b - (800 - (60.5 - 135) * 800 / 900))^2 <= 1 &&
+           (c - 400.5 * 480 / 540)^2 <= 1 && (d - (800 - (900.5 - 135) * 800 / 900))^2 <= 1)
 }' || fail "the drag went from ($first_x, $first_y) to ($last_x, $last_y)"
 [ "$(grep -c '^key back$' "$out")" = 2 ] || fail "expected two back keys"
 grep -q '^key other$' "$out" && fail "a key that is not the back key was delivered"
 
-# Every pixel of the window shows the rectangle's colour.
+# Every pixel of the picture shows the rectangle's colour, and the bars are black.
 import -window root "$work/screen.png"
-crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
+crop="${WIDTH}x900+${X}+$((Y + 135))"
+for bar in "${WIDTH}x135+${X}+${Y}" "${WIDTH}x135+${X}+$((Y + 1035))"; do
+    barColours=$(convert "$work/screen.png" -crop "$bar" +repage -format '%k %[pixel:p{0,0}]' info:)
+    case "$barColours" in "1 srgb(0,0,0)" | "1 rgb(0,0,0)" | "1 black") ;;
+        *) fail "a bar shows $barColours" ;; esac
+done
 colours=$(convert "$work/screen.png" -crop "$crop" +repage -format '%k' info:)
 colour=$(convert "$work/screen.png" -crop "$crop" +repage -format '%[pixel:p{0,0}]' info:)
 convert "$work/screen.png" -crop "$crop" +repage "$work/window.png"
@@ -93,7 +99,7 @@ case "$colour" in
 esac
 # A pixel just outside the window is not that colour: the crop really is the window.
 if [ "$X" -gt 0 ]; then
-    outside=$(convert "$work/screen.png" -format "%[pixel:p{$((X - 1)),$Y}]" info:)
+    outside=$(convert "$work/screen.png" -format "%[pixel:p{$((X - 1)),$((Y + 135))}]" info:)
     [ "$outside" != "$colour" ] || fail "the colour reaches past the window's left edge"
 fi
 # SIGTERM is SDL's quit request: the probe leaves its loop and exits cleanly.

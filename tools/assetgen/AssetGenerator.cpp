@@ -14,6 +14,7 @@
 #include "tools/assetgen/SoundBook.h"
 #include "tools/assetgen/SplashArt.h"
 #include "tools/assetgen/WavWriter.h"
+#include "tools/assetgen/WindowIconArt.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ bool AssetGenerator::writeAssets(const std::string& dir) {
     if (!JpegWriter::write(splash.get(), (out / std::string(AssetCatalog::kSplashImage)).string(),
                            kJpegQuality, error))
         return fail("cannot write the splash: " + error);
+
+    SurfacePtr icon = WindowIconArt::render();
+    status = cairo_surface_write_to_png(icon.get(),
+                                        (out / std::string(AssetCatalog::kWindowIcon)).c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        return fail(std::string("cannot write the window's icon: ") +
+                    cairo_status_to_string(status));
 
     std::vector<SoundRecipe> sounds = soundBook();
     std::set<std::string> names;

@@ -15,6 +15,8 @@
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/platform/sdl/FastForward.h"
 #include "engine/platform/sdl/FramePacer.h"
+#include "engine/platform/sdl/QuietAlsa.h"
+#include "engine/platform/sdl/RendererChoice.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/text/PangoTextRasteriser.h"
@@ -62,13 +64,6 @@ bool wantsVsync(SDL_Window* window) {
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
-}
-
-SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
 bool hasVsync(SDL_Renderer* renderer) {
@@ -159,12 +154,28 @@ double DesktopLoop::secondsSinceLast() {
 }
 
 void DesktopLoop::updateGeometry() {
+    View* view = engine_.director().view();
+    const Size design = view ? view->designResolution() : Size{480, 800};
+    // The picture keeps the design's shape whatever the window's: the renderer draws into a
+    // viewport centred in the output, black around it. SDL puts its viewport back to the
+    // whole window on a resize, so it is set again whenever it differs.
+    int w = 0, h = 0;
+    SDL_Rect box{0, 0, 0, 0};
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        box = DesktopWindow::letterbox({w, h}, design);
+        SDL_Rect now{0, 0, 0, 0};
+        SDL_RenderGetViewport(sdlRenderer_, &now);
+        if (now.x != box.x || now.y != box.y || now.w != box.w || now.h != box.h)
+            SDL_RenderSetViewport(sdlRenderer_, &box);
+    }
     renderer_.updateOutputSize();
-    Size drawable = renderer_.outputSize();
-    if (View* view = engine_.director().view()) {
-        view->setFrameSize(drawable);
-        renderer_.setDesignSize(view->designResolution());
-        input_.setMapping({window_.pixelsPerUnit(), view});
+    if (view) {
+        view->setFrameSize(renderer_.outputSize());
+        renderer_.setDesignSize(design);
+        input_.setMapping({window_.pixelsPerUnit(),
+                           {static_cast<float>(box.x), static_cast<float>(box.y)},
+                           {static_cast<float>(w), static_cast<float>(h)},
+                           view});
     }
 }
 
@@ -279,11 +290,14 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
         std::fprintf(stderr, "%s: cannot open the window: %s\n", kProgramName, error.c_str());
         return 1;
     }
-    SDL_Renderer* sdlRenderer = createRenderer(window->handle(), wantsVsync(window->handle()));
+    std::string said;
+    SDL_Renderer* sdlRenderer =
+        createWindowRenderer(window->handle(), wantsVsync(window->handle()), said);
     if (!sdlRenderer) {
         std::fprintf(stderr, "%s: cannot draw into the window: %s\n", kProgramName, SDL_GetError());
         return 1;
     }
+    std::fprintf(stderr, "%s: drawing with %s\n", kProgramName, said.c_str());
     std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forRenderer(sdlRenderer, {480, 800});
     SdlRenderer& rendererRef = *renderer;
 
@@ -292,6 +306,7 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
     services.text = std::make_unique<PangoTextRasteriser>();
     services.assetDir = assetFolder();
     services.storePath = storePathFor(options);
+    quietAlsaErrors();
     services.audioDevice = true;
     services.seed = options.seed.value_or(seedFromClock());
     std::unique_ptr<Engine> engine = Engine::create(std::move(services));
@@ -308,7 +323,8 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
                 app.hostEvent("language", *language);
         Director& director = engine->director();
         if (!director.view()) director.setView(std::make_unique<View>(kProgramName));
-        window->setTitle(director.view()->name());
+        window->setTitle(app.windowTitle.empty() ? director.view()->name() : app.windowTitle);
+        if (!app.windowIcon.empty()) window->setIcon(assetFolder() + "/" + app.windowIcon);
         DesktopLoop(*engine, *application, *window, rendererRef, sdlRenderer).run();
         code = director.exitCode();
     } else {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "engine/assets/Image.h"
 
 namespace engine {
 
@@ -30,6 +34,20 @@ DesktopWindow::Extent DesktopWindow::defaultSize(Extent usable, float displaySca
     return {unit * 3, unit * 5};
 }
 
+SDL_Rect DesktopWindow::letterbox(Extent output, Size design) {
+    const int width = std::max(output.width, 1), height = std::max(output.height, 1);
+    if (!(design.width > 0) || !(design.height > 0)) return {0, 0, width, height};
+    // Compared across, so that an output of the design's exact shape keeps every pixel.
+    const double across = static_cast<double>(width) * design.height;
+    const double down = static_cast<double>(height) * design.width;
+    int w = width, h = height;
+    if (across > down)
+        w = std::max(1, static_cast<int>(std::lround(height * design.width / design.height)));
+    else if (across < down)
+        h = std::max(1, static_cast<int>(std::lround(width * design.height / design.width)));
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::create(const PlatformOptions& options,
                                                      const SurfaceAttributes& a,
                                                      const std::string& title, std::string& error) {
@@ -49,9 +67,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const PlatformOptions& opti
         size = defaultSize({usable.w, usable.h}, displayScaleOf(0));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made as large as the screen from the start: with no window manager to make it
+        // fullscreen, the window would keep its first size while SDL takes it for the
+        // screen's, and every click would land off its mark.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+            x = screen.x, y = screen.y;
+            size = {screen.w, screen.h};
+        }
+    }
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height, flags);
     if (!w) {
         error = SDL_GetError();
         return nullptr;
@@ -65,6 +93,22 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool DesktopWindow::setIcon(const std::string& path) {
+    std::string error;
+    std::optional<Image> image = Image::load(path, &error);
+    if (!image) {
+        std::fprintf(stderr, "quobalt: the window's icon %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                           image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps a copy
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 Vec2 DesktopWindow::pixelsPerUnit() const {

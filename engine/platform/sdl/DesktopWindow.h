@@ -21,6 +21,9 @@ class DesktopWindow {
     // The largest 3:5 window (in screen units) that fits 90% of the usable desktop height,
     // and its width, but no larger than 480 x 800 times the display's scale.
     static Extent defaultSize(Extent usable, float displayScale);
+    // The largest area of the design's shape centred in an output of `output` pixels: the
+    // game's picture with black bars beside or above and below it, never stretched.
+    static SDL_Rect letterbox(Extent output, Size design);
 
     // Null (and a message in `error`) when SDL cannot make the window. The surface
     // attributes are asked for before it exists, where the renderer uses them (OpenGL).
@@ -34,6 +37,8 @@ class DesktopWindow {
 
     SDL_Window* handle() const { return window_; }
     void setTitle(const std::string& title);
+    // The image at `path` as the window's icon; false (and a message) when it cannot be read.
+    bool setIcon(const std::string& path);
     // Drawable pixels per window unit, per axis (2 on a HiDPI screen that counts in points).
     Vec2 pixelsPerUnit() const;
 

@@ -9,14 +9,18 @@ constexpr int kMouseTouchId = 0;
 }
 
 Vec2 SdlInput::fromWindow(float x, float y) const {
-    Vec2 pixel{x * mapping_.pixelsPerUnit.x, y * mapping_.pixelsPerUnit.y};
+    Vec2 pixel{x * mapping_.pixelsPerUnit.x - mapping_.origin.x,
+               y * mapping_.pixelsPerUnit.y - mapping_.origin.y};
     return mapping_.view ? mapping_.view->toDesign(pixel) : pixel;
 }
 
 Vec2 SdlInput::fromFinger(float nx, float ny) const {
     if (!mapping_.view) return {nx, ny};
-    Size frame = mapping_.view->frameSize();
-    return mapping_.view->toDesign({nx * frame.width, ny * frame.height});
+    // A finger is placed over the whole window; the drawn area may be only part of it.
+    Size whole = mapping_.drawable;
+    if (!(whole.width > 0) || !(whole.height > 0)) whole = mapping_.view->frameSize();
+    return mapping_.view->toDesign(
+        {nx * whole.width - mapping_.origin.x, ny * whole.height - mapping_.origin.y});
 }
 
 void SdlInput::emit(TouchPhase phase, int id, Vec2 design) {

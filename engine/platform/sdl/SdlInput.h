@@ -23,10 +23,13 @@ class SdlInput {
         std::function<void(TouchPhase, const Touch&)> touch;
         std::function<void(KeyCode)> keyReleased;
     };
-    // How window units become design points: drawable pixels per window unit, and the
-    // view (its frame size is the drawable's).
+    // How window units become design points: drawable pixels per window unit, where the
+    // drawn area starts in the drawable and the drawable's size, in pixels, and the view
+    // (its frame size is the drawn area's).
     struct Mapping {
         Vec2 pixelsPerUnit{1, 1};
+        Vec2 origin{0, 0};
+        Size drawable{0, 0};
         const View* view = nullptr;
     };
 

@@ -1,5 +1,8 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <string_view>
 
 #include "engine/platform/sdl/SdlGeometryRenderer.h"
@@ -22,17 +25,34 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size design)
 }
 
 void SdlRenderer::updateOutputSize() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && w > 0 && h > 0) {
-        if (w != width_ || h != height_) mustSend_ = true;
-        width_ = w;
-        height_ = h;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH) != 0 || outW <= 0 || outH <= 0)
+        return;
+    // A viewport (the desktop's letterbox) is the area drawn.
+    SDL_Rect viewport{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer_.get(), &viewport);
+    int w = viewport.w, h = viewport.h;
+    if (w <= 0 || h <= 0) w = outW, h = outH;
+    if (w != width_ || h != height_ || outW != outputW_ || outH != outputH_) {
+        mustSend_ = true;
+        barsToClear_ = true;
     }
+    width_ = w;
+    height_ = h;
+    outputW_ = outW;
+    outputH_ = outH;
 }
 
 void SdlRenderer::setDesignSize(Size design) {
     if (!(design == design_)) mustSend_ = true;
     design_ = design;
+}
+
+void SdlRenderer::clearBars() {
+    if (!barsToClear_) return;
+    barsToClear_ = false;
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
 }
 
 void SdlRenderer::endFrame() {

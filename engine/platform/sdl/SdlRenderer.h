@@ -9,7 +9,9 @@
 namespace engine {
 
 // What the window draws through: the design area stretched onto the whole output,
-// separately along each axis (exact fit), origin bottom left.
+// separately along each axis (exact fit), origin bottom left. Where the renderer's viewport
+// is smaller (the desktop's letterbox), that area is the output, and the bars around it are
+// black.
 //
 // A frame is gathered and sent to SDL at endFrame. When it is the same as the frame sent
 // before (the same quads of the same textures, nothing new uploaded, the window not
@@ -35,6 +37,7 @@ class SdlRenderer : public Renderer {
     void setDesignSize(Size design);
     // Reads the window's drawable size again (after a resize or a move to another screen).
     void updateOutputSize();
+    // The drawn area's size in pixels: the output, or its viewport.
     Size outputSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // The window's content was lost (exposed, restored): the next frame is sent whatever.
     void invalidate() { mustSend_ = true; }
@@ -64,11 +67,16 @@ class SdlRenderer : public Renderer {
     int height() const { return height_; }
     // Something the frame cannot show changed (a texture's content): send it whatever.
     void mustSend() { mustSend_ = true; }
+    // Clears the whole output black once the bars have moved; a renderer whose frame does
+    // not clear the output itself calls it before drawing.
+    void clearBars();
 
   private:
     std::shared_ptr<SDL_Renderer> renderer_;
     Size design_;
     int width_ = 1, height_ = 1;
+    int outputW_ = 0, outputH_ = 0;
+    bool barsToClear_ = true;
     bool mustSend_ = true;
     bool sent_ = false;
     int drawCalls_ = 0;

@@ -215,6 +215,7 @@ void SdlSoftwareRenderer::present(const Frame& frame, const std::vector<QuadCove
         SDL_UnlockTexture(screen_);
     }
     screenHolds_ = true;
+    clearBars();
     SDL_RenderCopy(sdl(), screen_, nullptr, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/DesktopWindow.h"
+#include "engine/platform/sdl/RendererChoice.h"
 #include "tests/support/SdlEvents.h"
 
 namespace {
@@ -45,6 +46,39 @@ TEST(DesktopWindow, DefaultSizeIsTheLargestThreeByFiveThatFits) {
     }
 }
 
+TEST(DesktopWindow, TheLetterboxIsTheLargestCentredAreaOfTheDesignsShape) {
+    struct Case {
+        DesktopWindow::Extent output;
+        SDL_Rect expected;
+    } cases[] = {
+        {{480, 800}, {0, 0, 480, 800}},      // the design's own shape: every pixel
+        {{1080, 1800}, {0, 0, 1080, 1800}},  //
+        {{700, 900}, {80, 0, 540, 900}},     // wide: bars left and right
+        {{540, 1170}, {0, 135, 540, 900}},   // tall: bars above and below
+        {{1280, 1400}, {220, 0, 840, 1400}},
+        {{1920, 1080}, {636, 0, 648, 1080}},
+        {{1, 1}, {0, 0, 1, 1}},  // never less than a pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output.width << "x" << c.output.height);
+        const SDL_Rect got = DesktopWindow::letterbox(c.output, {480, 800});
+        EXPECT_EQ(got.x, c.expected.x);
+        EXPECT_EQ(got.y, c.expected.y);
+        EXPECT_EQ(got.w, c.expected.w);
+        EXPECT_EQ(got.h, c.expected.h);
+    }
+}
+
+TEST(RendererChoice, MesasCpuRasterisersAreToldFromGraphicsDrivers) {
+    for (const char* cpu :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+        EXPECT_TRUE(engine::isSoftwareRasteriser(cpu)) << cpu;
+    for (const char* gpu :
+         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)",
+          "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2", ""})
+        EXPECT_FALSE(engine::isSoftwareRasteriser(gpu)) << gpu;
+}
+
 struct Heard {
     std::string what;  // "began 0", "key back", ...
     Vec2 at;
@@ -56,7 +90,7 @@ class DesktopInputTest : public testing::Test {
     void SetUp() override {
         view_.setDesignResolution({480, 800}, engine::ResolutionPolicy::ExactFit);
         view_.setFrameSize({1080, 2340});
-        input_.setMapping({{2, 2}, &view_});
+        input_.setMapping({{2, 2}, {0, 0}, {0, 0}, &view_});
     }
 
     void expectHeard(const std::vector<std::string>& what) {

@@ -54,7 +54,8 @@ TEST_F(FreshRun, MakesExactlyTheCommittedFilesAndEveryOneTheGameNames) {
     EXPECT_EQ(made, filesIn(QZ_ASSET_DIR));
 
     std::set<std::string> named = {std::string(AssetCatalog::kAtlasFile), "pngall.png",
-                                   std::string(AssetCatalog::kSplashImage)};
+                                   std::string(AssetCatalog::kSplashImage),
+                                   std::string(AssetCatalog::kWindowIcon)};
     for (auto s : AssetCatalog::kSoundEffects) named.insert(std::string(s));
     EXPECT_EQ(made, named);
 }
@@ -86,6 +87,15 @@ TEST_F(FreshRun, AtlasPictureMatchesFrameByFrame) {
         EXPECT_LE(mismatchShare(made, committed, rect, kPixelTolerance), kMaxMismatchShare) << name;
     engine::Rect whole(0, 0, static_cast<float>(made.width), static_cast<float>(made.height));
     EXPECT_LE(mismatchShare(made, committed, whole, kPixelTolerance), kMaxMismatchShare);
+}
+
+TEST_F(FreshRun, WindowIconMatchesPixelForPixel) {
+    engine::Image committed = loadImage(assetPath(AssetCatalog::kWindowIcon));
+    engine::Image made = loadImage(fresh(AssetCatalog::kWindowIcon));
+    ASSERT_EQ(made.width, 128);
+    ASSERT_EQ(committed.width, 128);
+    EXPECT_LE(mismatchShare(made, committed, engine::Rect(0, 0, 128, 128), kPixelTolerance),
+              kMaxMismatchShare);
 }
 
 TEST_F(FreshRun, SplashMatchesPixelForPixel) {
