@@ -10,20 +10,6 @@
 #include "state/GameData.h"
 #include "state/StoredSettings.h"
 
-std::unique_ptr<engine::Scene> Scene_First::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_First> Scene_First::create() {
-    auto layer = std::make_unique<Scene_First>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 bool Scene_First::init() {
     // Read once per start, here: the title and the result screen rely on them being loaded.
     g_Data.soundOn = StoredSettings::soundOn();

@@ -69,20 +69,6 @@ engine::Label* addLabel(engine::Node& parent, const std::string& text, float siz
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Game::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::PhysicsWorld::createScene();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_Game> Scene_Game::create() {
-    auto layer = std::make_unique<Scene_Game>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 Scene_Game::Scene_Game()
     : ballsLeft_(g_Data.ballCount), self_(std::make_shared<Scene_Game*>(this)) {}
 

@@ -4,24 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Layer.h"
 #include "engine/core/Math.h"
 #include "engine/input/EventListener.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "screens/Screen.h"
 
-namespace engine {
-class Scene;
-}
 class BallSprite;
 class BlockSprite;
 
 // The match: a field of blocks under a goal, a volley of balls shot from the kick-off spot.
 // Sources by topic: set-up (Scene_Game.cpp), boards (_rows), aiming (_aim), contacts
 // (_contacts), turn cycle (_turn), effects (_effects), pause (_pause).
-class Scene_Game : public engine::Layer {
+class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene> {
   public:
-    // A scene with a physics world holding a new match; nullptr when it cannot be built.
-    static std::unique_ptr<engine::Scene> createScene();
-    static std::unique_ptr<Scene_Game> create();
     Scene_Game();
     ~Scene_Game() override;
 
@@ -84,7 +79,7 @@ class Scene_Game : public engine::Layer {
     static std::string bestScoreText(int best);
 
   private:
-    bool init();
+    bool init() override;
     void installListeners();
     void addWalls();
     void addGoal();

@@ -30,20 +30,6 @@ constexpr engine::Vec2 kContinuePos{DesignArea::kCentreX, 320};
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Pause::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_Pause> Scene_Pause::create() {
-    auto layer = std::make_unique<Scene_Pause>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 bool Scene_Pause::init() {
     // Bound to this layer: the match's own back key is silent while it is covered.
     BackKey::bindTo(this, [this] { Callback_Close(nullptr); });

@@ -28,20 +28,6 @@ constexpr engine::Vec2 kMoreGamesPos{DesignArea::kCentreX, 170};
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Quit::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_Quit> Scene_Quit::create() {
-    auto layer = std::make_unique<Scene_Quit>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 bool Scene_Quit::init() {
     BackKey::takeOverInput([this] { Callback_Nope(nullptr); });
 

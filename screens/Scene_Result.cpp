@@ -53,20 +53,6 @@ constexpr float kSharePeriod = 0.3f;
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Result::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_Result> Scene_Result::create() {
-    auto layer = std::make_unique<Scene_Result>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 bool Scene_Result::init() {
     // Drops the match's touch and contact listeners too.
     BackKey::takeOverInput([this] { Callback_Close(nullptr); });

@@ -2,25 +2,17 @@
 
 #include <memory>
 
-#include "engine/core/Layer.h"
-
-namespace engine {
-class Scene;
-}
+#include "screens/Screen.h"
 
 // Closes every match: the score counts up from 0 in 1.5 s, then retry, close and share
 // appear and the review prompt may open. Everything shown comes from g_Data.
-class Scene_Result : public engine::Layer {
+class Scene_Result : public Screen<Scene_Result> {
   public:
     static constexpr int kScoreLabelTag = 101;
     static constexpr int kCountUpTag = 102;
     static constexpr double kCountUpSeconds = 1.5;
     // Finished matches since the title, beyond which a new best score asks for a review.
     static constexpr int kMatchesBeforeReview = 4;
-
-    // A plain scene holding a new result layer; nullptr when it cannot be built.
-    static std::unique_ptr<engine::Scene> createScene();
-    static std::unique_ptr<Scene_Result> create();
 
     // The count-up display.
     void update(float dt) override;
@@ -32,5 +24,5 @@ class Scene_Result : public engine::Layer {
     void Callback_Share(engine::Node* sender);
 
   private:
-    bool init();
+    bool init() override;
 };

@@ -30,20 +30,6 @@ constexpr engine::Vec2 kClosePos{380, 500};
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Review::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_Review> Scene_Review::create() {
-    auto layer = std::make_unique<Scene_Review>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 bool Scene_Review::init() {
     // Bound to this layer, and the result screen's own back key still listens beneath: one
     // press closes the prompt and then leaves the result screen too.

@@ -54,20 +54,6 @@ constexpr engine::Vec2 kLanguagePos{435, 640};
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Title::createScene() {
-    auto layer = create();
-    if (!layer) return nullptr;
-    auto scene = engine::Scene::create();
-    scene->addChild(std::move(layer));
-    return scene;
-}
-
-std::unique_ptr<Scene_Title> Scene_Title::create() {
-    auto layer = std::make_unique<Scene_Title>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
 bool Scene_Title::init() {
     engine::log("= title =");
     // A stored choice wins over the device language the host reported. Read once: the host

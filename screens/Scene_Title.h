@@ -2,22 +2,14 @@
 
 #include <memory>
 
-#include "engine/core/Layer.h"
-
-namespace engine {
-class Scene;
-}
+#include "screens/Screen.h"
 
 // The game's home: the title with its turning ball, the start button and seven small ones.
 // The title labels and the buttons live in `buttonLayer_`, so that a language change or a
 // sign-in report can rebuild them without touching the rest.
-class Scene_Title : public engine::Layer {
+class Scene_Title : public Screen<Scene_Title> {
   public:
     static constexpr int kLanguageBoxZ = 999;
-
-    // A plain scene holding a new title layer; nullptr when it cannot be built.
-    static std::unique_ptr<engine::Scene> createScene();
-    static std::unique_ptr<Scene_Title> create();
 
     // The refresh step: rebuilds the buttons when the host or the language button asked.
     void update(float dt) override;
@@ -34,7 +26,7 @@ class Scene_Title : public engine::Layer {
     void Callback_Quit(engine::Node* sender);
 
   private:
-    bool init();
+    bool init() override;
 
     engine::Layer* buttonLayer_ = nullptr;
     bool complete_ = true;
