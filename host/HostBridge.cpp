@@ -1,9 +1,12 @@
 #include "host/HostBridge.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/HostServices.h"
+#include "engine/director/Engine.h"
 #include "engine/jni/JniSupport.h"
 #include "host/HostActivityClass.h"
 #include "host/HostString.h"
@@ -86,6 +89,15 @@ class HostStrings {
     bool ok_ = true;
 };
 
+// Where no Java host is loaded, the platform's stand-in answers: the desktop's own host, or
+// the engine's silent one in a headless run. A loaded host that lacks a method is still that
+// host, and the call does nothing.
+engine::HostServices* nativeHost() {
+    if (JniSupport::javaVM()) return nullptr;
+    engine::Engine* e = engine::Engine::current();
+    return e ? &e->host() : nullptr;
+}
+
 void report(const char* operation, std::vector<JniSupport::HostArg> args = {}) {
     JniSupport::reportHostCall(operation, args);
 }
@@ -96,6 +108,7 @@ extern "C" {
 
 bool checkGPGSisSignedIn() {
     report("checkGPGSisSignedIn");
+    if (engine::HostServices* h = nativeHost()) return h->isSignedIn();
     engine::JniMethodInfo info;
     if (!findHostMethod(info, "checkGPGSisSignedIn", "()Z")) return false;
     const jboolean signedIn = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
@@ -106,32 +119,41 @@ bool checkGPGSisSignedIn() {
 
 void gameServicesSignInJNI() {
     report("gameServicesSignInJNI");
+    if (engine::HostServices* h = nativeHost()) return h->signIn();
     callHostVoid("gameServicesSignIn", "()V");
 }
 
 void gameServicesSignOutJNI() {
     report("gameServicesSignOutJNI");
+    if (engine::HostServices* h = nativeHost()) return h->signOut();
     callHostVoid("gameServicesSignOut", "()V");
 }
 
 // One host method serves both game-services views: 1 the leaderboard, 2 the achievements.
 void showLeaderboardJNI() {
     report("showLeaderboardJNI");
+    if (engine::HostServices* h = nativeHost())
+        return h->showBoard(engine::HostServices::Board::Leaderboard);
     callHostVoid("showPlayServices", "(I)V", jint{1});
 }
 
 void showAchievementJNI() {
     report("showAchievementJNI");
+    if (engine::HostServices* h = nativeHost())
+        return h->showBoard(engine::HostServices::Board::Achievements);
     callHostVoid("showPlayServices", "(I)V", jint{2});
 }
 
 void submitBestScoreJNI(int score) {
     report("submitBestScoreJNI", {static_cast<long long>(score)});
+    if (engine::HostServices* h = nativeHost()) return h->submitScore(score);
     callHostVoid("updateScoreLeaderboard", "(I)V", static_cast<jint>(score));
 }
 
 void reportAchievementJNI(const char* id) {
     report("reportAchievementJNI", {std::string(HostString::text(id))});
+    if (engine::HostServices* h = nativeHost())
+        return h->reportAchievement(std::string(HostString::text(id)));
     engine::JniMethodInfo info;
     if (!findHostMethod(info, "reportAchievement", "(Ljava/lang/String;)V")) return;
     {
@@ -141,6 +163,7 @@ void reportAchievementJNI(const char* id) {
     finishCall(info);
 }
 
+// The ads have no stand-in: the desktop shows none, by design.
 void requestAdJNI() {
     report("requestAdJNI");
     callHostVoid("requestAd", "()V");
@@ -173,22 +196,28 @@ void showIntersAdJNI() {
 
 void openShareViaJNI() {
     report("openShareViaJNI");
+    if (engine::HostServices* h = nativeHost()) return h->share(std::nullopt);
     callHostVoid("openShareVia", "()V");
 }
 
 void openShareScoreJNI(int score) {
     report("openShareScoreJNI", {static_cast<long long>(score)});
+    if (engine::HostServices* h = nativeHost()) return h->share(score);
     callHostVoid("openShareScore", "(I)V", static_cast<jint>(score));
 }
 
 void gotoReviewJNI() {
     report("gotoReviewJNI");
+    if (engine::HostServices* h = nativeHost()) return h->openReviewPage();
     callHostVoid("gotoReview", "()V");
 }
 
 void sendEventJNI(const char* a, const char* b, const char* c) {
     report("sendEventJNI", {std::string(HostString::text(a)), std::string(HostString::text(b)),
                             std::string(HostString::text(c))});
+    if (engine::HostServices* h = nativeHost())
+        return h->sendEvent(std::string(HostString::text(a)), std::string(HostString::text(b)),
+                            std::string(HostString::text(c)));
     engine::JniMethodInfo info;
     if (!findHostMethod(info, "sendEvent", kString3)) return;
     {
@@ -200,6 +229,7 @@ void sendEventJNI(const char* a, const char* b, const char* c) {
 
 void gotoMoregameJNI() {
     report("gotoMoregameJNI");
+    if (engine::HostServices* h = nativeHost()) return h->openMoreGamesPage();
     callHostVoid("gotoMoregame", "()V");
 }
 

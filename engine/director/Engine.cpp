@@ -5,6 +5,7 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/HostServices.h"
 #include "engine/core/Node.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -41,6 +42,7 @@ Engine::Engine(EngineServices s)
     frames_ = std::make_unique<SpriteFrameCache>(*renderer_, assetDir_);
     audio_ = std::make_unique<AudioEngine>(assetDir_, s.audioDevice);
     store_ = std::make_unique<KeyValueStore>(s.storePath);
+    host_ = s.host ? std::move(s.host) : std::make_unique<HostServices>();
 }
 
 Engine::~Engine() {
@@ -48,6 +50,7 @@ Engine::~Engine() {
     director_.releaseAll();
     retired_.clear();
     actions_.collect();
+    host_.reset();
     gInstance = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/core/HostServices.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -30,6 +31,8 @@ struct EngineServices {
     std::string storePath;
     bool audioDevice = false;
     uint64_t seed = 5489u;
+    // The host standing in where no phone's host is loaded; null for a silent one.
+    std::unique_ptr<HostServices> host;
 };
 
 // The one engine instance: the scene stack, the frame loop and the services every screen
@@ -54,6 +57,7 @@ class Engine {
     Random& random() { return random_; }
     TextRasteriser& text() { return *text_; }
     Renderer& renderer() { return *renderer_; }
+    HostServices& host() { return *host_; }
     const std::string& assetDir() const { return assetDir_; }
 
     struct InputEvent {
@@ -94,6 +98,8 @@ class Engine {
     std::unique_ptr<SpriteFrameCache> frames_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<KeyValueStore> store_;
+    // After the renderer and the store: a host may hold textures and write beside the store.
+    std::unique_ptr<HostServices> host_;
     Director director_;
     std::vector<InputEvent> input_;
     std::function<void(uint64_t, const InputEvent&)> inputObserver_;

@@ -74,7 +74,58 @@ bool isSymbolicLink(int dir, const std::string& name) {
     return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
+// Creates `name` afresh in the folder `dir` and writes the PNG into it, checking every
+// write; nothing is left behind on failure. `exists`, when given, is set when the name was
+// taken (and nothing was written).
+std::string createAndWrite(int dir, const std::string& name, const std::vector<uint8_t>& png,
+                           bool* exists) {
+    std::string error;
+    Descriptor file(
+        ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (file.fd < 0) {
+        if (errno == EEXIST && exists) *exists = true;
+        if (errno == EEXIST)
+            return isSymbolicLink(dir, name)
+                       ? "it is a symbolic link, which a screenshot never follows"
+                       : "the file is already there, and a screenshot never replaces one";
+        return systemError("cannot create it");
+    }
+
+    std::string_view rest(reinterpret_cast<const char*>(png.data()), png.size());
+    while (!rest.empty() && error.empty()) {
+        ssize_t n = ::write(file.fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = systemError("written " + std::to_string(png.size() - rest.size()) + " of " +
+                                std::to_string(png.size()) + " bytes");
+        else
+            rest.remove_prefix(static_cast<size_t>(n));
+    }
+    // Some file systems report a full disk only when the data reaches it.
+    if (error.empty() && ::fsync(file.fd) != 0) error = systemError("cannot sync it");
+    if (::close(file.release()) != 0 && error.empty()) error = systemError("cannot close it");
+    if (!error.empty()) {
+        // A cut-off picture would pass for the frame; better none.
+        ::unlinkat(dir, name.c_str(), 0);
+        return error + "; the partial file was removed";
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string ScreenshotFile::writeNewIn(const Image& picture, const std::string& folder,
+                                       const std::string& name, bool& exists) {
+    exists = false;
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return "not a file name";
+    std::vector<uint8_t> png;
+    std::string error;
+    if (!encodePng(picture, png, error)) return "cannot encode the picture: " + error;
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0) return systemError(folder);
+    return createAndWrite(dir.fd, name, png, &exists);
+}
 
 std::string ScreenshotFile::write(const Image& picture, const std::string& relativePath) {
     std::vector<std::string> parts;
@@ -108,36 +159,7 @@ std::string ScreenshotFile::write(const Image& picture, const std::string& relat
         }
         dir = std::move(next);
     }
-    const std::string& name = parts.back();
-    Descriptor file(
-        ::openat(dir.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file.fd < 0) {
-        if (errno == EEXIST)
-            return isSymbolicLink(dir.fd, name)
-                       ? "it is a symbolic link, which a screenshot never follows"
-                       : "the file is already there, and a screenshot never replaces one";
-        return systemError("cannot create it");
-    }
-
-    std::string_view rest(reinterpret_cast<const char*>(png.data()), png.size());
-    while (!rest.empty() && error.empty()) {
-        ssize_t n = ::write(file.fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            error = systemError("written " + std::to_string(png.size() - rest.size()) + " of " +
-                                std::to_string(png.size()) + " bytes");
-        else
-            rest.remove_prefix(static_cast<size_t>(n));
-    }
-    // Some file systems report a full disk only when the data reaches it.
-    if (error.empty() && ::fsync(file.fd) != 0) error = systemError("cannot sync it");
-    if (::close(file.release()) != 0 && error.empty()) error = systemError("cannot close it");
-    if (!error.empty()) {
-        // A cut-off picture would pass for the frame; better none.
-        ::unlinkat(dir.fd, name.c_str(), 0);
-        return error + "; the partial file was removed";
-    }
-    return {};
+    return createAndWrite(dir.fd, parts.back(), png, nullptr);
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@ class ScreenshotFile {
   public:
     // Empty on success; else why not, and nothing is left behind.
     static std::string write(const Image& picture, const std::string& relativePath);
+    // Writes the picture as a new file `name` in `folder` (a folder the user chose, which
+    // may be a link), never replacing anything: when the name is taken `exists` is set and
+    // nothing is written.
+    static std::string writeNewIn(const Image& picture, const std::string& folder,
+                                  const std::string& name, bool& exists);
 };
 
 }  // namespace engine

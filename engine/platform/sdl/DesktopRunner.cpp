@@ -12,6 +12,8 @@
 #include "engine/director/Engine.h"
 #include "engine/platform/AssetFolder.h"
 #include "engine/platform/DeviceLocale.h"
+#include "engine/platform/desktop/DesktopHost.h"
+#include "engine/platform/desktop/OverlayRenderer.h"
 #include "engine/platform/sdl/DesktopWindow.h"
 #include "engine/platform/sdl/FastForward.h"
 #include "engine/platform/sdl/FramePacer.h"
@@ -75,9 +77,12 @@ bool hasVsync(SDL_Renderer* renderer) {
 class DesktopLoop {
   public:
     DesktopLoop(Engine& engine, Application& app, DesktopWindow& window, SdlRenderer& renderer,
-                SDL_Renderer* sdlRenderer)
+                SDL_Renderer* sdlRenderer, DesktopHost& host,
+                std::function<void(const std::string&, int)> hostEvent)
         : engine_(engine),
           app_(app),
+          host_(host),
+          hostEvent_(std::move(hostEvent)),
           window_(window),
           renderer_(renderer),
           sdlRenderer_(sdlRenderer),
@@ -90,6 +95,7 @@ class DesktopLoop {
 
   private:
     void handle(const SDL_Event& e);
+    bool panelTakes(const SDL_Event& e);
     void enterBackground();
     void enterForeground();
     void updateGeometry();
@@ -97,6 +103,8 @@ class DesktopLoop {
 
     Engine& engine_;
     Application& app_;
+    DesktopHost& host_;
+    std::function<void(const std::string&, int)> hostEvent_;
     DesktopWindow& window_;
     SdlRenderer& renderer_;
     SDL_Renderer* sdlRenderer_;
@@ -130,8 +138,12 @@ void DesktopLoop::run() {
         for (int i = 0; i < due && !director.hasEnded(); ++i) {
             // Fast-forward steps more frames of the same length, never longer ones.
             const int frames = fastForward_.framesPerShownFrame(app_.welcomesFastForward());
-            for (int k = 0; k < frames && !director.hasEnded(); ++k)
+            for (int k = 0; k < frames && !director.hasEnded(); ++k) {
+                // The host's answer reaches the game between frames, as a replay's does.
+                if (std::optional<bool> login = host_.takeLoginReport(); login && hostEvent_)
+                    hostEvent_("login", *login ? 1 : 0);
                 engine_.stepFrame(i == due - 1 && k == frames - 1);
+            }
         }
         // A frame like the one before was not sent, and the window still shows it.
         const bool present = due > 0 && !director.hasEnded() && renderer_.frameSent();
@@ -221,8 +233,29 @@ void DesktopLoop::handle(const SDL_Event& e) {
         default:
             break;
     }
+    if (panelTakes(e)) return;
     if (fastForward_.handle(e)) return;
     input_.handle(e);
+}
+
+// While the host's panel is up it takes the pointer and the keys, so the game under it hears
+// none of them; a release closes it.
+bool DesktopLoop::panelTakes(const SDL_Event& e) {
+    HostOverlay& overlay = host_.overlay();
+    if (!overlay.panelShown()) return false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+        case SDL_KEYDOWN:
+            return true;
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERUP:
+        case SDL_KEYUP:
+            overlay.dismissPanel();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void DesktopLoop::enterBackground() {
@@ -302,10 +335,13 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
     SdlRenderer& rendererRef = *renderer;
 
     EngineServices services;
-    services.renderer = std::move(renderer);
+    services.storePath = storePathFor(options);
+    std::unique_ptr<DesktopHost> host = DesktopHost::forDesktop(services.storePath);
+    DesktopHost& hostRef = *host;
+    services.renderer = std::make_unique<OverlayRenderer>(std::move(renderer), hostRef);
+    services.host = std::move(host);
     services.text = std::make_unique<PangoTextRasteriser>();
     services.assetDir = assetFolder();
-    services.storePath = storePathFor(options);
     quietAlsaErrors();
     services.audioDevice = true;
     services.seed = options.seed.value_or(seedFromClock());
@@ -321,11 +357,15 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
             if (std::optional<int> language =
                     desktopLanguage(app.languageForLocale, deviceLocale()))
                 app.hostEvent("language", *language);
+        // And, as a phone's does when its game services connect, whether the profile is in.
+        if (app.hostEvent && hostRef.isSignedIn()) app.hostEvent("login", 1);
         Director& director = engine->director();
         if (!director.view()) director.setView(std::make_unique<View>(kProgramName));
         window->setTitle(app.windowTitle.empty() ? director.view()->name() : app.windowTitle);
         if (!app.windowIcon.empty()) window->setIcon(assetFolder() + "/" + app.windowIcon);
-        DesktopLoop(*engine, *application, *window, rendererRef, sdlRenderer).run();
+        DesktopLoop(*engine, *application, *window, rendererRef, sdlRenderer, hostRef,
+                    app.hostEvent)
+            .run();
         code = director.exitCode();
     } else {
         std::fprintf(stderr, "%s: the game could not start\n", kProgramName);
