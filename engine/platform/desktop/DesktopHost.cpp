@@ -75,7 +75,9 @@ std::unique_ptr<DesktopHost> DesktopHost::forDesktop(const std::string& storePat
         Engine* e = Engine::current();
         return e && e->store().ownsFolder();
     };
-    machine.log = [](const std::string& line) { std::fprintf(stderr, "quobalt: %s\n", line.c_str()); };
+    machine.log = [](const std::string& line) {
+        std::fprintf(stderr, "quobalt: %s\n", line.c_str());
+    };
     return std::make_unique<DesktopHost>(std::move(config), std::move(machine),
                                          std::make_unique<PangoTextRasteriser>());
 }
@@ -153,8 +155,8 @@ void DesktopHost::share(std::optional<int> score) {
         text = "I'm playing " + config_.appName + ", a football block breaker.";
     }
     const bool copied = machine_.setClipboard && machine_.setClipboard(text);
-    pendingShare_ = copied ? "\"" + text + "\" is on the clipboard."
-                           : "The clipboard could not be reached.";
+    pendingShare_ =
+        copied ? "\"" + text + "\" is on the clipboard." : "The clipboard could not be reached.";
 }
 
 void DesktopHost::pictureTaken(const Image& frame) {
@@ -168,8 +170,7 @@ void DesktopHost::pictureTaken(const Image& frame) {
     const std::string folder = config_.picturesFolder;
     std::string why;
     ::mkdir(folder.c_str(), 0755);  // a first picture may be the folder's first
-    const std::string stem =
-        config_.fileStem + "-" + formatted(machine_.now(), "%Y-%m-%d-%H%M%S");
+    const std::string stem = config_.fileStem + "-" + formatted(machine_.now(), "%Y-%m-%d-%H%M%S");
     for (int n = 1; n <= 100; ++n) {
         const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
         bool exists = false;

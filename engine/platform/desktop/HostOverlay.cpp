@@ -6,8 +6,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kMargin = 24;       // the panel's edge to the screen's
-constexpr float kPadding = 18;      // the panel's edge to its text
+constexpr float kMargin = 24;         // the panel's edge to the screen's
+constexpr float kPadding = 18;        // the panel's edge to its text
 constexpr float kToastCentreY = 150;  // between the start button and the bottom row
 constexpr Color4B kDim{0, 0, 0, 170};
 constexpr Color4B kPanel{22, 44, 30, 240};
@@ -75,10 +75,10 @@ void HostOverlay::put(Renderer& renderer, const Picture& p, float x, float top, 
     if (!p.texture) return;
     const float left = x + p.origin.x, high = top - p.origin.y, low = high - p.size.height;
     const float right = left + p.size.width;
-    renderer.drawQuad(p.texture.get(), {Vec2{left, low}, {right, low}, {right, high}, {left, high}},
-                      Rect(0, 0, static_cast<float>(p.texture->width()),
-                           static_cast<float>(p.texture->height())),
-                      colour);
+    renderer.drawQuad(
+        p.texture.get(), {Vec2{left, low}, {right, low}, {right, high}, {left, high}},
+        Rect(0, 0, static_cast<float>(p.texture->width()), static_cast<float>(p.texture->height())),
+        colour);
 }
 
 void HostOverlay::box(Renderer& renderer, float x, float y, float w, float h, Color4B colour) {
@@ -91,8 +91,8 @@ void HostOverlay::draw(Renderer& renderer, Clock::time_point now) {
         Panel& p = panel_;
         for (Picture* pic : {&p.title, &p.body, &p.footer}) prepare(renderer, *pic);
         const float gap = 14;
-        const float inner = p.title.layout.height + gap + p.body.layout.height + gap +
-                            p.footer.layout.height;
+        const float inner =
+            p.title.layout.height + gap + p.body.layout.height + gap + p.footer.layout.height;
         const float h = std::min(inner + 2 * kPadding, design_.height - 2 * kMargin);
         const float y = (design_.height - h) / 2, x = kMargin, w = design_.width - 2 * kMargin;
         box(renderer, 0, 0, design_.width, design_.height, kDim);

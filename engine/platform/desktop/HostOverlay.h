@@ -42,9 +42,9 @@ class HostOverlay {
         std::string text;
         TextStyle style;
         std::shared_ptr<Texture> texture;
-        Size size;     // of the picture, in design points
-        Vec2 origin;   // its top-left corner from the layout box's, y down
-        Size layout;   // the layout box
+        Size size;    // of the picture, in design points
+        Vec2 origin;  // its top-left corner from the layout box's, y down
+        Size layout;  // the layout box
         Vec2 scale{0, 0};
     };
     void prepare(Renderer& renderer, Picture& p);
