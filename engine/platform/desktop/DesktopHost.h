@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/Image.h"
 #include "engine/core/HostServices.h"
-#include "engine/core/Image.h"
 #include "engine/platform/desktop/HostOverlay.h"
 #include "engine/platform/desktop/ServicesRecord.h"
 
