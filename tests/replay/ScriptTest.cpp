@@ -150,6 +150,10 @@ TEST(ReplayScript, OnlyARegularFileOfSaneSizeIsReadAsAScript) {
 // line, so the probe parses all of it and exits without running anything; its peak resident
 // set, less that of a tiny script's, is the parse's.
 TEST(ReplayScript, ParsingALargeScriptTakesLittleMoreThanItsText) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Freed memory waits in the sanitizer's quarantine, hundreds of MB: the figure is its.
+    GTEST_SKIP() << "peak memory means nothing under AddressSanitizer";
+#endif
     constexpr size_t kBytes = size_t{32} << 20;
     struct Case {
         const char* label;
