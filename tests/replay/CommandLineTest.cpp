@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -175,6 +176,31 @@ TEST(CommandLine, OutputsOnTheDataFoldersOwnFilesAreRefused) {
                                  "settings.tmp.0123456789abcdef"})
             EXPECT_FALSE(fs::exists(dir.path("data") + "/" + name)) << name;
     }
+}
+
+// A window run without --data-dir keeps its settings in the per-user folder; the same files
+// there are refused, before any window opens.
+TEST(CommandLine, OutputsOnThePerUserFoldersOwnFilesAreRefused) {
+    TempDir home;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const std::string folder = home.path("quobalt");
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/settings", "settings 1\nend\n");
+    RunResult r = runProgram(kProbe, {"--trace", folder + "/settings.tmp"});
+    RunResult lock = runProgram(kProbe, {"--record", folder + "/../quobalt/settings.lock"});
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("keeps for the settings"), std::string::npos) << r.err;
+    EXPECT_EQ(lock.exitCode, 2) << lock.err;
+    EXPECT_NE(lock.err.find("keeps for the settings"), std::string::npos) << lock.err;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/settings.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/settings.lock"));
+    EXPECT_EQ(readFile(folder + "/settings"), "settings 1\nend\n");
 }
 
 TEST(CommandLine, UnwritableOutputsAreRefusedBeforeAnythingRuns) {
