@@ -1,6 +1,7 @@
-// A small program on the desktop backend for the real-window test: one scene whose
+// A small program on the desktop backend for the real-window tests: one scene whose
 // full-area untextured sprite shows a known colour, and a touch listener that prints every
-// touch it hears in design points, and the back key. It prints "ready" once frames have been drawn.
+// touch it hears in design points (and the frame it began in), and the back key. It prints
+// "ready" once frames have been drawn. It welcomes fast-forward always.
 #include <cstdio>
 #include <memory>
 
@@ -50,6 +51,9 @@ class ProbeApp : public engine::Application {
         auto touches = std::make_unique<engine::TouchListener>();
         touches->onTouchBegan = [](const engine::Touch& t) {
             print("began", t);
+            std::printf("at %llu\n",
+                        static_cast<unsigned long long>(engine::Engine::get().frameIndex()));
+            std::fflush(stdout);
             return true;
         };
         touches->onTouchMoved = [](const engine::Touch& t) { print("moved", t); };
@@ -66,6 +70,8 @@ class ProbeApp : public engine::Application {
         e.director().runWithScene(std::move(scene));
         return true;
     }
+    // Always, so that the fast-forward test sees the frames it steps.
+    bool welcomesFastForward() const override { return true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };

@@ -55,12 +55,13 @@ DesktopHost::DesktopHost(Config config, Machine machine, std::unique_ptr<TextRas
     if (!warning.empty() && machine_.log) machine_.log(warning);
 }
 
-std::unique_ptr<DesktopHost> DesktopHost::forDesktop(const std::string& storePath) {
+std::unique_ptr<DesktopHost> DesktopHost::forDesktop(const std::string& appName,
+                                                     const std::string& storePath) {
     Config config;
     if (!storePath.empty())
         config.recordPath = (std::filesystem::path(storePath).parent_path() / "services").string();
     config.picturesFolder = picturesFolder();
-    config.appName = QZ_DISPLAY_NAME;
+    config.appName = appName;
     config.fileStem = "quobalt";
     config.reviewUrl = QZ_REVIEW_URL;
     config.moreGamesUrl = QZ_MORE_GAMES_URL;

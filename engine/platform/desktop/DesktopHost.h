@@ -40,9 +40,11 @@ class DesktopHost : public HostServices {
     };
 
     DesktopHost(Config config, Machine machine, std::unique_ptr<TextRasteriser> text);
-    // The host of a desktop run whose settings live at `storePath` (empty: in memory): its
-    // record beside them, the user's pictures folder, SDL's clipboard, xdg-open, stderr.
-    static std::unique_ptr<DesktopHost> forDesktop(const std::string& storePath);
+    // The host of a desktop run of `appName` whose settings live at `storePath` (empty: in
+    // memory): its record beside them, the user's pictures folder, SDL's clipboard,
+    // xdg-open, stderr.
+    static std::unique_ptr<DesktopHost> forDesktop(const std::string& appName,
+                                                   const std::string& storePath);
 
     bool isSignedIn() override { return record_.signedIn(); }
     void signIn() override;

@@ -336,7 +336,8 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
 
     EngineServices services;
     services.storePath = storePathFor(options);
-    std::unique_ptr<DesktopHost> host = DesktopHost::forDesktop(services.storePath);
+    std::unique_ptr<DesktopHost> host = DesktopHost::forDesktop(
+        app.windowTitle.empty() ? kProgramName : app.windowTitle, services.storePath);
     DesktopHost& hostRef = *host;
     services.renderer = std::make_unique<OverlayRenderer>(std::move(renderer), hostRef);
     services.host = std::move(host);
