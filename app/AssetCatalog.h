@@ -26,6 +26,9 @@ struct AssetCatalog {
     static constexpr char kFrameShare[] = "btn_share.png";
     static constexpr char kFrameSmallButton[] = "btn_small.png";
     static constexpr char kFrameBallGlow[] = "eff_ball.png";
+    static constexpr char kFrameChip[] = "eff_chip.png";
+    static constexpr char kFrameSpark[] = "eff_spark.png";
+    static constexpr char kFrameBallItem[] = "item_ball.png";
     static constexpr char kFrameGoal[] = "goalpost.png";
     static constexpr char kFrameTitleBall[] = "icon_ball.png";
     static constexpr char kFrameIconClose[] = "icon_close.png";
@@ -50,7 +53,8 @@ struct AssetCatalog {
         kFrameBallGlow,     kFrameGoal,         kFrameTitleBall,    kFrameIconClose,
         kFrameIconExit,     kFrameIconLanguage, kFrameIconOk,       kFrameIconPause,
         kFrameIconSound,    kFrameIconSoundOff, kFrameIconStart,    kFrameGuide,
-        kFrameRateMark,     kFrameScoreBoard,   kFrameScoreCircle,
+        kFrameRateMark,     kFrameScoreBoard,   kFrameScoreCircle,  kFrameChip,
+        kFrameSpark,        kFrameBallItem,
     });
 
     // The splash picture, a stand-alone image (not in the atlas).

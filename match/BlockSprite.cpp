@@ -38,7 +38,9 @@ std::unique_ptr<BlockSprite> BlockSprite::createGlueBS() {
 
 std::unique_ptr<BlockSprite> BlockSprite::createBallBS() {
     auto item = std::make_unique<BlockSprite>();
-    if (!item->initWithSpriteFrameName(AssetCatalog::kFrameBall)) return nullptr;
+    // A ball with a gold ring and a "+", so that it reads as a ball to collect, not one in
+    // flight.
+    if (!item->initWithSpriteFrameName(AssetCatalog::kFrameBallItem)) return nullptr;
     return item;
 }
 

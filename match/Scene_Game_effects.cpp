@@ -76,9 +76,15 @@ void Scene_Game::fCreateBurst(engine::Node* at, int particles, float side, int s
                               double time) {
     engine::Random& random = engine::Engine::get().random();
     const Vec2 from = at->position();
+    // Chips of a breaking block, sparks off a gray one: pictures of the square's size.
+    const char* frame =
+        side >= kBigBurst.side ? AssetCatalog::kFrameChip : AssetCatalog::kFrameSpark;
     for (int i = 0; i < particles; ++i) {
-        auto square = engine::Sprite::create();
-        square->setTextureRect({0, 0, side, side});
+        auto square = engine::Sprite::createWithSpriteFrameName(frame);
+        if (!square) {
+            square = engine::Sprite::create();
+            square->setTextureRect({0, 0, side, side});
+        }
         square->setPosition(from);
         const int rx = random.integer(-spread, spread);
         const int ry = random.integer(-spread, spread);

@@ -43,9 +43,9 @@ BENCHMARK(BM_PeakMemoryMatch200Balls_Headless)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-// 0: the renderer the game picks (an accelerated one first: with no graphics card, OpenGL
-// on Mesa's software rasteriser); 1: SDL's own software renderer with nothing of OpenGL
-// loaded, for comparison.
+// 0: OpenGL asked for by name (QZ_RENDERER=accelerated): with no graphics card, Mesa's
+// software rasteriser, which the game picked before it chose for itself; 1: the renderer the
+// game picks, SDL's own software renderer on such a machine, with nothing of OpenGL loaded.
 void BM_PeakMemoryMatch200Balls_Window(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -53,12 +53,11 @@ void BM_PeakMemoryMatch200Balls_Window(benchmark::State& state) {
         return;
     }
     if (state.range(0) == 0) {
+        peakMemory(state, "window", {{"QZ_RENDERER", "accelerated"}});
+        state.SetLabel("OpenGL asked for");
+    } else {
         peakMemory(state, "window");
         state.SetLabel("the game's renderer");
-    } else {
-        peakMemory(state, "window",
-                   {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}});
-        state.SetLabel("SDL software renderer, no OpenGL");
     }
 }
 BENCHMARK(BM_PeakMemoryMatch200Balls_Window)

@@ -24,7 +24,7 @@ const std::string kScript = QZ_SOURCE_DIR "/tests/replay/fixtures/long-match.qzs
 // The digest of the trace the long match writes. A change that alters the trace (a rule, a
 // physics step, a dump field) updates this pin in the same commit and says there why the
 // trace changed; an optimisation or a refactor never does.
-constexpr uint64_t kPinnedDigest = 0x914e101b974bac43ull;
+constexpr uint64_t kPinnedDigest = 0x203a7f7df5658382ull;
 constexpr int kDumpEvery = 25;
 
 // FNV-1a over the trace's bytes: small, and the same on every machine.

@@ -48,10 +48,66 @@ void drawIconBall(cairo_t* cr) {
     football(cr, 32, 32, 29);
 }
 
+// A ball item: the ball inside a gold ring, a green "+" on it; it turns, and ring and plus
+// look the same at every angle.
+void drawItemBall(cairo_t* cr) {
+    cairo_arc(cr, 16, 16, 14, 0, 2 * kPi);
+    cairo_set_line_width(cr, 2.6);
+    cairo_pattern_t* gold = cairo_pattern_create_linear(0, 2, 0, 30);
+    cairo_pattern_add_color_stop_rgb(gold, 0, 1, 0.9, 0.45);
+    cairo_pattern_add_color_stop_rgb(gold, 1, 0.85, 0.55, 0.05);
+    cairo_set_source(cr, gold);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(gold);
+    football(cr, 16, 16, 10.5);
+    cairo_arc(cr, 16, 16, 6.2, 0, 2 * kPi);
+    setColor(cr, hex(0x2e9e3e));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.2);
+    setColor(cr, hex(0xffffff));
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, 12.6, 16);
+    cairo_line_to(cr, 19.4, 16);
+    cairo_move_to(cr, 16, 12.6);
+    cairo_line_to(cr, 16, 19.4);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// A breaking block's chip: a bevelled white square with a soft edge, lit from above.
+void drawChip(cairo_t* cr) {
+    roundedRect(cr, 0.6, 0.6, 8.8, 8.8, 2);
+    verticalGradient(cr, 0.6, hex(0xffffff), 9.4, hex(0xc9d3da));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.8);
+    setColor(cr, hex(0x5b6770), 0.55);
+    cairo_stroke(cr);
+    roundedRect(cr, 2, 1.8, 4.2, 1.6, 0.8);
+    setColor(cr, hex(0xffffff), 0.9);
+    cairo_fill(cr);
+}
+
+// A spark off a gray block: a bright dot with a soft halo.
+void drawSpark(cairo_t* cr) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(1.5, 1.5, 0, 1.5, 1.5, 1.5);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.55, 1, 0.97, 0.85, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.9, 0.6, 0);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, 0, 0, 3, 3);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 }  // namespace
 
 void addBallArt(std::vector<FrameRecipe>& book) {
     book.push_back({"ball.png", 32, 32, drawBall});
     book.push_back({"eff_ball.png", 40, 40, drawGlow});
     book.push_back({"icon_ball.png", 64, 64, drawIconBall});
+    book.push_back({"item_ball.png", 32, 32, drawItemBall});
+    book.push_back({"eff_chip.png", 10, 10, drawChip});
+    book.push_back({"eff_spark.png", 3, 3, drawSpark});
 }

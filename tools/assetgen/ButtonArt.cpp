@@ -54,7 +54,7 @@ void rectPlate(cairo_t* cr, double x, double y, double w, double h, double r, Lo
         cr, [=](cairo_t* c) { roundedRect(c, x, y, w, h, r); }, y, y + h, look);
 }
 
-// The faint socket a big button's icon sits in; faint, since one big button has no icon.
+// The faint socket the more-games button's game pad sits in.
 void iconWell(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     setColor(cr, hex(0x06204a), 0.2);
@@ -108,10 +108,10 @@ void drawSmall(cairo_t* cr) {
     rectPlate(cr, 4, 3, 62, 62, 16, kBlue);
 }
 
-// Icon well centred at (40, 40) and room up to x 246 for the right-aligned caption.
+// Room for an icon at (40, 40), which brings its own socket, and up to x 246 for the
+// right-aligned caption.
 void drawBig(cairo_t* cr) {
     rectPlate(cr, 3, 4, 274, 71, 24, kBlue);
-    iconWell(cr, 40, 39.5, 27);
 }
 
 void drawNormal(cairo_t* cr) {

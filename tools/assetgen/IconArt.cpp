@@ -10,8 +10,26 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Icons are 48 x 48 white glyphs centred at (24, 24); buttons place them at their own centre
-// or in their icon well.
+// or, on a big button, at (40, 40).
 constexpr int kIcon = 48;
+
+// The faint socket an icon of a blue button sits in, drawn with the icon rather than into
+// the button, so that a big button without an icon (REVIEW) shows no empty disc.
+void socket(cairo_t* cr) {
+    cairo_arc(cr, 24, 23.5, 22.5, 0, 2 * kPi);
+    setColor(cr, hex(0x06204a), 0.2);
+    cairo_fill(cr);
+    cairo_arc(cr, 24, 24.3, 22.5, 0, 2 * kPi);
+    cairo_set_line_width(cr, 1.2);
+    setColor(cr, hex(0xffffff), 0.25);
+    cairo_stroke(cr);
+}
+
+template <void (*Draw)(cairo_t*)>
+void inSocket(cairo_t* cr) {
+    socket(cr);
+    Draw(cr);
+}
 
 void speaker(cairo_t* cr) {
     cairo_new_sub_path(cr);
@@ -182,12 +200,12 @@ void drawRateMark(cairo_t* cr) {
 }  // namespace
 
 void addIconArt(std::vector<FrameRecipe>& book) {
-    book.push_back({"icon_start.png", kIcon, kIcon, drawStart});
-    book.push_back({"icon_pause.png", kIcon, kIcon, drawPause});
-    book.push_back({"icon_sound.png", kIcon, kIcon, drawSound});
-    book.push_back({"icon_sound_off.png", kIcon, kIcon, drawSoundOff});
-    book.push_back({"icon_language.png", kIcon, kIcon, drawLanguage});
-    book.push_back({"icon_exit.png", kIcon, kIcon, drawExit});
+    book.push_back({"icon_start.png", kIcon, kIcon, inSocket<drawStart>});
+    book.push_back({"icon_pause.png", kIcon, kIcon, inSocket<drawPause>});
+    book.push_back({"icon_sound.png", kIcon, kIcon, inSocket<drawSound>});
+    book.push_back({"icon_sound_off.png", kIcon, kIcon, inSocket<drawSoundOff>});
+    book.push_back({"icon_language.png", kIcon, kIcon, inSocket<drawLanguage>});
+    book.push_back({"icon_exit.png", kIcon, kIcon, inSocket<drawExit>});
     book.push_back({"icon_close.png", kIcon, kIcon, drawClose});
     book.push_back({"icon_ok.png", kIcon, kIcon, drawOk});
     book.push_back({"mark_rate(64x76).png", 64, 76, drawRateMark});

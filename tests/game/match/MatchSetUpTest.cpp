@@ -179,7 +179,7 @@ TEST(MatchSetUp, FieldObjectsCarryTheirPicturesLabelsAndBodies) {
         {3, "block_w.png", true, kTagBlock, 4},
         {-2, "block_g.png", false, kTagBlock, 4},
         {-3, "block_c.png", false, kTagBlock, 4},
-        {-1, "ball.png", false, kTagBallItem, 0},
+        {-1, "item_ball.png", false, kTagBallItem, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hitPoints);
