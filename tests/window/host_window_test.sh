@@ -72,6 +72,10 @@ for b in "${buttons[@]}"; do
     case $name in leaderboard | achievements) click 240 400; sleep 0.4 ;; esac
 done
 ls "$HOME"/Pictures/quobalt-*.png >/dev/null 2>&1 || fail "no shared picture in ~/Pictures"
+# The picture is the game's frame at the window's size, not an empty read-back.
+shared=$(ls "$HOME"/Pictures/quobalt-*.png | head -n 1)
+[ "$(identify -format '%wx%h' "$shared")" = 540x900 ] || fail "the shared picture's size"
+[ "$(convert "$shared" -format '%k' info:)" -gt 100 ] || fail "the shared picture is blank"
 
 # A match shot flat to the left, held on fast-forward: it ends within some 560 frames of
 # play (clicks while the balls fly do nothing), which these 12 s give even at one a frame.
