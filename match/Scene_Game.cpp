@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "match/BlockPalette.h"
+#include "match/GoalFrame.h"
 #include "match/MatchConstants.h"
 #include "screens/ScreenBuilder.h"
 #include "state/GameData.h"
@@ -145,13 +146,13 @@ bool Scene_Game::init() {
     guide->setAnchorPoint(kAnchorMiddleLeft);
     guide->setPosition(kickOffX_, kWaitingY);
     guide->setOpacity(0);
-    addChild(std::move(guide), kZOverField, kTagAimGuide);
+    aimGuide_ = addChild(std::move(guide), kZOverField, kTagAimGuide);
 
     addScoreBoard();
 
-    auto count = addLabel(*this, std::to_string(g_Data.ballCount), kBallCountSize,
-                          {kickOffX_, kBallCountY}, kZField, kTagBallCountLabel);
-    count->setColor(Palette::kBlack);
+    ballCountLabel_ = addLabel(*this, std::to_string(g_Data.ballCount), kBallCountSize,
+                               {kickOffX_, kBallCountY}, kZField, kTagBallCountLabel);
+    ballCountLabel_->setColor(Palette::kBlack);
 
     SoundEffect::play(AssetCatalog::kSoundKickOff);
     runBanner(g_TEXT.Get_Text(text_id::kKickOff), false);
@@ -203,29 +204,22 @@ void Scene_Game::addWalls() {
 }
 
 void Scene_Game::addGoal() {
-    const float left = goalX_ - kGoalHalfMouth;
-    const float right = goalX_ + kGoalHalfMouth;
-    addStaticBox(*this, kTopWallSize, kAnchorBottomLeft, {0, kTopWallY}, kBouncy, kCatWall,
-                 kCatBall, 0, kTagTopWallLeft)
-        ->setScaleX(left / kFieldWidth);
-    addStaticBox(*this, kTopWallSize, kAnchorBottomRight, {kFieldWidth, kTopWallY}, kBouncy,
-                 kCatWall, kCatBall, 0, kTagTopWallRight)
-        ->setScaleX((kFieldWidth - right) / kFieldWidth);
-    addStaticBox(*this, kPostSize, kAnchorBottomLeft, {left - kPostSize.width, kPostY}, kGoalFrame,
-                 kCatWall, kCatBall, 0, kTagLeftPost);
-    addStaticBox(*this, kGoalBackSize, kAnchorBottomLeft, {left, kGoalBackY}, kGoalFrame, kCatWall,
-                 kCatBall, 0, kTagGoalBack);
-    addStaticBox(*this, kPostSize, kAnchorBottomLeft, {right, kPostY}, kGoalFrame, kCatWall,
-                 kCatBall, 0, kTagRightPost);
+    const auto frame = GoalFrame::at(goalX_);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const GoalFrame::Piece& p = frame[i];
+        goalPieces_[i] = addStaticBox(*this, p.size, p.anchor, p.at, p.restitution, kCatWall,
+                                      kCatBall, 0, p.tag);
+        goalPieces_[i]->setScaleX(p.scaleX);
+    }
 
-    addStaticBox(*this, kGoalSensorSize, kAnchorBottomCentre, {goalX_, kGoalSensorY}, kBouncy,
-                 kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
+    goalSensor_ = addStaticBox(*this, kGoalSensorSize, kAnchorBottomCentre, {goalX_, kGoalSensorY},
+                               kBouncy, kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
 
     if (auto picture = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameGoal)) {
         picture->setAnchorPoint(kAnchorBottomCentre);
         picture->setPosition(goalX_, kGoalPictureY);
         picture->setScale(kGoalPictureScale);
-        addChild(std::move(picture), kZOverField, kTagGoalPicture);
+        goalPicture_ = addChild(std::move(picture), kZOverField, kTagGoalPicture);
     }
 }
 
@@ -235,11 +229,11 @@ void Scene_Game::addScoreBoard() {
     board->setAnchorPoint(kScoreBoardAnchor);
     board->setPosition(kScoreBoardPos);
     engine::Sprite* shown = addChild(std::move(board), kZField, kTagScoreBoard);
-    addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize, kBestScorePos, kZField,
-             kTagBestScoreLabel, kScoreBoardRoom)
-        ->setColor(Palette::kBlack);
-    addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField, kTagScoreLabel,
-             kScoreBoardRoom);
+    bestScoreLabel_ = addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize,
+                               kBestScorePos, kZField, kTagBestScoreLabel, kScoreBoardRoom);
+    bestScoreLabel_->setColor(Palette::kBlack);
+    scoreLabel_ = addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField,
+                           kTagScoreLabel, kScoreBoardRoom);
     addLabel(*shown, g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize, kCaptionPos, kZField,
              engine::Node::kNoTag, kScoreBoardRoom);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "screens/Screen.h"
 
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
 class BallSprite;
 class BlockSprite;
 
@@ -88,6 +93,8 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     engine::Color3B tintFor(int hitPoints) const;
     void fCreateBurst(engine::Node* at, int particles, float side, int spread, double time);
     void endMatch();
+    // Stores, flushes and submits the best score, and shows it on the board.
+    void saveBestScore();
 
     bool goalScored_ = false;
     bool ballsInPlay_ = false;
@@ -98,6 +105,16 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     std::vector<engine::Color3B> blockColors_;
     engine::Vec2 shotVelocity_;
     int ballsLeft_;
+
+    // What the match built once and keeps all match long, owned by this layer; a frame
+    // missing from the atlas may leave one of them out.
+    engine::Label* bestScoreLabel_ = nullptr;
+    engine::Label* scoreLabel_ = nullptr;
+    engine::Label* ballCountLabel_ = nullptr;
+    engine::Sprite* aimGuide_ = nullptr;
+    engine::Sprite* goalSensor_ = nullptr;
+    engine::Sprite* goalPicture_ = nullptr;
+    std::array<engine::Sprite*, 5> goalPieces_{};  // in the order GoalFrame lists them
 
     // The listeners outlive the layer until the next screen discards them; they reach it
     // only through this, which dies with the layer.

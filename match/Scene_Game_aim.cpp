@@ -49,23 +49,19 @@ void Scene_Game::createBalls() {
 bool Scene_Game::onTouchBegan(const engine::Touch& touch) {
     // Claimed even when ignored, so that this touch's lift comes back here.
     if (ballsInPlay_ || gameOver_) return true;
-    if (engine::Node* guide = getChildByTag(kTagAimGuide)) {
-        guide->setRotation(-aimAngle(touch.location));
-        guide->runAction(engine::FadeIn::create(kGuideFadeTime));
-    }
+    aimGuide_->setRotation(-aimAngle(touch.location));
+    aimGuide_->runAction(engine::FadeIn::create(kGuideFadeTime));
     return true;
 }
 
 void Scene_Game::onTouchMoved(const engine::Touch& touch) {
     if (ballsInPlay_ || gameOver_) return;
-    if (engine::Node* guide = getChildByTag(kTagAimGuide))
-        guide->setRotation(-aimAngle(touch.location));
+    aimGuide_->setRotation(-aimAngle(touch.location));
 }
 
 void Scene_Game::onTouchEnded(const engine::Touch& touch) {
     if (ballsInPlay_ || gameOver_) return;
-    if (engine::Node* guide = getChildByTag(kTagAimGuide))
-        guide->runAction(engine::FadeOut::create(kGuideFadeTime));
+    aimGuide_->runAction(engine::FadeOut::create(kGuideFadeTime));
     shotVelocity_ =
         (aimPoint(touch.location) - Vec2{kickOffX_, kAimOriginY}).normalized() * kShotSpeed;
     SoundEffect::play(AssetCatalog::kSoundKick);
@@ -93,12 +89,10 @@ void Scene_Game::shootBall(BallSprite* ball) {
     ball->setActive(true);
     if (ballsLeft_ <= 0) return;
     --ballsLeft_;
-    auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagBallCountLabel));
-    if (!label) return;
     if (ballsLeft_ == 0) {
-        label->setOpacity(0);
+        ballCountLabel_->setOpacity(0);
     } else {
-        label->setOpacity(Palette::kOpaque);
-        label->setString(std::to_string(ballsLeft_));
+        ballCountLabel_->setOpacity(Palette::kOpaque);
+        ballCountLabel_->setString(std::to_string(ballsLeft_));
     }
 }

@@ -57,17 +57,15 @@ bool Scene_Game::onContactBegin(engine::PhysicsContact& contact) {
                 if (!goalScored_) fCreateGoalEff();
                 goalScored_ = true;
                 ++g_Data.score;
-                if (engine::Node* board = getChildByTag(kTagScoreBoard))
-                    if (auto* label =
-                            dynamic_cast<engine::Label*>(board->getChildByTag(kTagScoreLabel)))
-                        label->setString(std::to_string(g_Data.score));
+                if (scoreLabel_) scoreLabel_->setString(std::to_string(g_Data.score));
                 ++g_Data.totalGoals;
                 ball->setActive(false);
                 ball->runAction(engine::Sequence::create(engine::DelayTime::create(kScoredBallLife),
                                                          engine::RemoveSelf::create()));
-                if (engine::Node* picture = getChildByTag(kTagGoalPicture)) {
-                    picture->setScale(kGoalBumpScale);
-                    picture->runAction(engine::ScaleTo::create(kGoalBumpTime, kGoalPictureScale));
+                if (goalPicture_) {
+                    goalPicture_->setScale(kGoalBumpScale);
+                    goalPicture_->runAction(
+                        engine::ScaleTo::create(kGoalBumpTime, kGoalPictureScale));
                 }
                 break;
             }

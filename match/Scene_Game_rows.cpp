@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "host/HostBridge.h"
 #include "match/BlockSprite.h"
+#include "match/GoalFrame.h"
 #include "match/MatchConstants.h"
 #include "match/Scene_Game.h"
 #include "state/GameData.h"
@@ -147,28 +148,13 @@ void Scene_Game::blockDown() {
 }
 
 void Scene_Game::goalSetup() {
-    const float left = goalX_ - kGoalHalfMouth;
-    const float right = goalX_ + kGoalHalfMouth;
-    struct Piece {
-        int tag;
-        float x, scaleX;
-    };
-    const Piece pieces[] = {
-        {kTagTopWallLeft, 0, left / kFieldWidth},
-        {kTagTopWallRight, kFieldWidth, (kFieldWidth - right) / kFieldWidth},
-        {kTagLeftPost, left - kPostSize.width, 1},
-        {kTagGoalBack, left, 1},
-        {kTagRightPost, right, 1},
-    };
-    for (const Piece& p : pieces) {
-        engine::Node* node = getChildByTag(p.tag);
-        if (!node) continue;
-        node->setPosition(p.x, node->position().y);
-        node->setScaleX(p.scaleX);
+    const auto frame = GoalFrame::at(goalX_);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        goalPieces_[i]->setPosition(frame[i].at.x, goalPieces_[i]->position().y);
+        goalPieces_[i]->setScaleX(frame[i].scaleX);
     }
-    if (engine::Node* sensor = getChildByTag(kTagGoalSensor))
-        sensor->setPosition(goalX_, sensor->position().y);
-    if (engine::Node* picture = getChildByTag(kTagGoalPicture))
-        picture->runAction(engine::MoveTo::create(kGoalGlideTime, {goalX_, kGoalPictureY}));
+    goalSensor_->setPosition(goalX_, goalSensor_->position().y);
+    if (goalPicture_)
+        goalPicture_->runAction(engine::MoveTo::create(kGoalGlideTime, {goalX_, kGoalPictureY}));
     goalScored_ = false;
 }

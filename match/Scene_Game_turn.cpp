@@ -57,14 +57,14 @@ void Scene_Game::update(float /*dt*/) {
 // The best score is written, flushed and submitted at every end, changed or not.
 void Scene_Game::endMatch() {
     if (g_Data.score > g_Data.bestScore) g_Data.bestScore = g_Data.score;
+    saveBestScore();
+    if (scoreLabel_) scoreLabel_->setString(std::to_string(g_Data.score));
+}
+
+void Scene_Game::saveBestScore() {
     StoredSettings::setHighScore(g_Data.bestScore);
     submitBestScoreJNI(g_Data.bestScore);
-    if (engine::Node* board = getChildByTag(kTagScoreBoard)) {
-        if (auto* best = dynamic_cast<engine::Label*>(board->getChildByTag(kTagBestScoreLabel)))
-            best->setString(bestScoreText(g_Data.bestScore));
-        if (auto* score = dynamic_cast<engine::Label*>(board->getChildByTag(kTagScoreLabel)))
-            score->setString(std::to_string(g_Data.score));
-    }
+    if (bestScoreLabel_) bestScoreLabel_->setString(bestScoreText(g_Data.bestScore));
 }
 
 void Scene_Game::ballVsCrossline() {
@@ -108,22 +108,15 @@ void Scene_Game::ballReset() {
             engine::RemoveSelf::create()));
     }
     createBalls();
-    if (engine::Node* guide = getChildByTag(kTagAimGuide))
-        guide->setPosition(kickOffX_, guide->position().y);
+    aimGuide_->setPosition(kickOffX_, aimGuide_->position().y);
     ballsLeft_ = g_Data.ballCount;
-    if (auto* count = dynamic_cast<engine::Label*>(getChildByTag(kTagBallCountLabel))) {
-        count->setPosition(kickOffX_, count->position().y);
-        count->setString(std::to_string(ballsLeft_));
-        count->setOpacity(Palette::kOpaque);
-    }
+    ballCountLabel_->setPosition(kickOffX_, ballCountLabel_->position().y);
+    ballCountLabel_->setString(std::to_string(ballsLeft_));
+    ballCountLabel_->setOpacity(Palette::kOpaque);
     if (g_Data.score > g_Data.bestScore) {
         g_Data.newBestScore = true;
         g_Data.bestScore = g_Data.score;
-        StoredSettings::setHighScore(g_Data.bestScore);
-        submitBestScoreJNI(g_Data.bestScore);
-        if (engine::Node* board = getChildByTag(kTagScoreBoard))
-            if (auto* best = dynamic_cast<engine::Label*>(board->getChildByTag(kTagBestScoreLabel)))
-                best->setString(bestScoreText(g_Data.bestScore));
+        saveBestScore();
     }
     StoredSettings::setTotalGoals(g_Data.totalGoals);
 }
