@@ -70,7 +70,9 @@ TEST(FontCheck, TheStartSaysWhichFaceIsMissingAndStopsWhenNoneCanDrawLatin) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         for (const std::string& part : c.said) EXPECT_TRUE(has(r.err, part)) << r.err;
         if (c.said.empty()) {
-            EXPECT_FALSE(has(r.err, "font")) << r.err;
+            // Said of no face (a sanitizer's report may name fontconfig's library).
+            for (const char* said : {"not installed", "show as boxes", "no installed font"})
+                EXPECT_FALSE(has(r.err, said)) << r.err;
         }
         // A start that stops leaves the settings as they were: there are none.
         if (c.exitCode != 0) {
