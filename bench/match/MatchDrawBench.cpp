@@ -324,8 +324,8 @@ class RawText {
             return;
         styled_ = true;
         style_ = s;
-        pango_font_description_set_family(
-            font_, s.fontFamily.empty() ? "sans-serif" : s.fontFamily.c_str());
+        // The faces the game asks for, as any hand drawing its texts would.
+        pango_font_description_set_family(font_, PangoTextRasteriser::families(s).c_str());
         pango_font_description_set_absolute_size(font_, s.fontSize * PANGO_SCALE);
         pango_layout_set_font_description(layout_, font_);
         pango_layout_set_width(layout_,

@@ -52,7 +52,8 @@ struct RawText {
         }
         cairo_font_options_destroy(o);
         font = pango_font_description_new();
-        pango_font_description_set_family(font, "sans-serif");
+        // The faces the engine asks for a label with no family of its own.
+        pango_font_description_set_family(font, PangoTextRasteriser::families({}).c_str());
         pango_font_description_set_absolute_size(font, kFontSize * PANGO_SCALE);
     }
     ~RawText() {
