@@ -55,6 +55,8 @@ class QuadRecorder : public Renderer {
         kept_.push_back(t);
         return t;
     }
+    // The quads are mapped from the game's design area, whatever the director says.
+    void setDesignSize(Size) override {}
     void beginFrame(Color4B clear) override {
         if (recording) frames.push_back({clear, {}});
     }

@@ -23,6 +23,7 @@ class ForwardingRenderer : public engine::Renderer {
     std::shared_ptr<engine::Texture> createTexture(const engine::Image& image) override {
         return inner_->createTexture(image);
     }
+    void setDesignSize(engine::Size design) override { inner_->setDesignSize(design); }
     void beginFrame(engine::Color4B c) override { inner_->beginFrame(c); }
     void drawQuad(const engine::Texture* t, const std::array<engine::Vec2, 4>& corners,
                   const engine::Rect& uv, engine::Color4B color) override {

@@ -1,11 +1,17 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
 
 namespace engine {
+
+namespace {
+// The start frame of an action that waits for its node to join the manager.
+constexpr uint64_t kHeld = UINT64_MAX;
+}  // namespace
 
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
@@ -14,6 +20,28 @@ void ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     action->startFrame_ = frame_;
     action->start(target);
     target->actions_.push_back(std::move(action));
+    if (!target->hasActionsEntry_) {
+        target->hasActionsEntry_ = true;
+        target->actionsSlot_ = targets_.size();
+        targets_.push_back(target);
+    }
+}
+
+void ActionManager::hold(Node* target, std::unique_ptr<Action> action) {
+    action->startFrame_ = kHeld;
+    action->start(target);
+    target->actions_.push_back(std::move(action));
+}
+
+void ActionManager::dropHeld(Node* target) {
+    // Nothing steps a node in no scene the engine runs, so none of these is mid-step.
+    target->actions_.takeAll([](std::unique_ptr<Action>) {});
+}
+
+void ActionManager::adopt(Node* target) {
+    if (target->actions_.empty()) return;
+    for (size_t i = 0; i < target->actions_.size(); ++i)
+        if (target->actions_[i]->startFrame_ == kHeld) target->actions_[i]->startFrame_ = frame_;
     if (!target->hasActionsEntry_) {
         target->hasActionsEntry_ = true;
         target->actionsSlot_ = targets_.size();

@@ -17,6 +17,11 @@ class ActionManager {
     ~ActionManager();
 
     void add(Node* target, std::unique_ptr<Action> action);
+    // A node in no scene that the engine steps keeps its actions, started but waiting; they
+    // join the manager with their node (adopt) and first advance in the frame after that.
+    static void hold(Node* target, std::unique_ptr<Action> action);
+    static void dropHeld(Node* target);
+    void adopt(Node* target);
     void stopAll(Node* target);
     void forget(Node* target);
     // Actions started in this frame (or before the frame's action pass) wait for the next.

@@ -1,13 +1,17 @@
 #include "engine/core/Layer.h"
 
+#include "engine/core/NodeServices.h"
+
 namespace engine {
 
 std::unique_ptr<Layer> Layer::create() {
     return std::make_unique<Layer>();
 }
 
-Layer::Layer() {
-    setContentSize(designSize());
+Layer::Layer() = default;
+
+void Layer::onServicesAttached(NodeServices& services) {
+    if (contentSize() == Size{}) setContentSize(services.designSize());
 }
 
 }  // namespace engine

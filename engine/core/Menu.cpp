@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/director/Engine.h"
+#include "engine/core/NodeServices.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
@@ -17,15 +18,17 @@ std::unique_ptr<Menu> Menu::create(std::vector<std::unique_ptr<MenuItemSprite>> 
     return menu;
 }
 
-Menu::Menu() {
-    setContentSize(designSize());
+Menu::Menu() = default;
+
+void Menu::onServicesAttached(NodeServices& services) {
+    if (contentSize() == Size{}) setContentSize(services.designSize());
     auto listener = std::make_unique<TouchListener>();
     listener->swallowTouches = true;
     listener->onTouchBegan = [this](const Touch& t) { return onTouchBegan(t.location); };
     listener->onTouchMoved = [this](const Touch& t) { onTouchMoved(t.location); };
     listener->onTouchEnded = [this](const Touch& t) { onTouchEnded(t.location); };
     listener->onTouchCancelled = [this](const Touch&) { onTouchCancelled(); };
-    Engine::get().events().addWithNode(std::move(listener), this);
+    services.events.addWithNode(std::move(listener), this);
 }
 
 bool Menu::visibleInTree() const {

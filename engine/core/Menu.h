@@ -25,6 +25,10 @@ class Menu : public Node {
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
+  protected:
+    // Spans the design area and starts hearing touches.
+    void onServicesAttached(NodeServices& services) override;
+
   private:
     MenuItemSprite* itemAt(Vec2 world) const;
     bool onTouchBegan(Vec2 world);

@@ -7,14 +7,16 @@
 #include <typeinfo>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/NodeBody.h"
+#include "engine/core/NodeServices.h"
 #include "engine/core/Scene.h"
-#include "engine/director/Engine.h"
+#include "engine/director/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
 namespace {
-uint64_t nextArrival = 0;
 
 template <class Child>
 bool drawsBefore(const Child& a, int z, uint64_t arrival) {
@@ -22,25 +24,19 @@ bool drawsBefore(const Child& a, int z, uint64_t arrival) {
 }
 }  // namespace
 
-Size Node::designSize() {
-    Engine* e = Engine::current();
-    if (e && e->director().view()) return e->director().view()->designResolution();
-    return {480, 800};
-}
-
 std::unique_ptr<Node> Node::create() {
     return std::make_unique<Node>();
 }
 
-Node::Node() : arrival_(nextArrival++) {}
+Node::Node() = default;
 
 Node::~Node() {
     // Children go first, so that each unregisters itself while its parent still exists.
     while (!children_.empty()) children_.pop_back();
-    if (Engine* e = Engine::current()) {
-        if (hasActionsEntry_ || !actions_.empty()) e->actions().forget(this);
-        if (scheduled_) e->scheduler().unschedule(this);
-        if (hasListeners_) e->events().removeForNode(this);
+    if (NodeServices* s = services_) {
+        if (hasActionsEntry_ || !actions_.empty()) s->actions.forget(this);
+        if (scheduled_) s->scheduler.unschedule(this);
+        if (hasListeners_) s->events.removeForNode(this);
     }
 }
 
@@ -49,7 +45,7 @@ void Node::attachChild(std::unique_ptr<Node> child, int z, int tag) {
     raw->parent_ = this;
     raw->z_ = z;
     if (tag != kNoTag) raw->tag_ = tag;
-    raw->arrival_ = nextArrival++;
+    raw->arrival_ = nextChildArrival_++;
     // Children are kept in draw order and the newcomer arrives last: a binary search finds
     // its place among a thousand balls without walking them.
     auto pos = std::partition_point(children_.begin(), children_.end(), [&](const auto& c) {
@@ -112,7 +108,9 @@ void Node::removeFromParent() {
 void Node::removeChild(Node* child) {
     std::unique_ptr<Node> owned = detachChild(child);
     if (!owned) return;
-    if (Engine* e = Engine::current()) e->retire(std::move(owned));
+    // Deferred to the frame's safe point where the engine steps this tree; a tree it does not
+    // step runs no action, step or listener that could still be inside the node.
+    if (services_) services_->retire(std::move(owned));
 }
 
 void Node::removeChildByTag(int tag) {
@@ -125,17 +123,15 @@ void Node::removeAllChildren() {
 }
 
 void Node::cleanupSubtree() {
-    if (Engine* e = Engine::current()) {
-        if (hasActionsEntry_ || !actions_.empty()) e->actions().forget(this);
-        if (scheduled_) {
-            e->scheduler().unschedule(this);
-            scheduled_ = false;
-        }
-        if (hasListeners_) {
-            e->events().removeForNode(this);
-            hasListeners_ = false;
-        }
+    if (NodeServices* s = services_) {
+        if (hasActionsEntry_ || !actions_.empty()) s->actions.forget(this);
+        if (scheduled_) s->scheduler.unschedule(this);
+        if (hasListeners_) s->events.removeForNode(this);
+    } else {
+        ActionManager::dropHeld(this);
     }
+    scheduled_ = false;
+    hasListeners_ = false;
     for (Child& c : children_)
         if (c.node) c.node->cleanupSubtree();
 }
@@ -147,18 +143,23 @@ Scene* Node::scene() const {
 }
 
 bool Node::isInRunningScene() const {
-    Engine* e = Engine::current();
-    if (!e) return false;
-    Scene* running = e->director().runningScene();
-    if (!running) return false;
-    return root() == running;
+    const Scene* s = scene();
+    return s && s->isRunning();
 }
 
 void Node::enterScene(Scene& s) {
     inScene_ = true;
     onEnterScene(s);
+    if (NodeServices* services = s.services()) attachServices(*services);
     for (Child& c : children_)
         if (c.node) c.node->enterScene(s);
+}
+
+void Node::attachServices(NodeServices& s) {
+    services_ = &s;
+    if (!actions_.empty()) s.actions.adopt(this);
+    if (scheduled_) s.scheduler.schedule(this);
+    onServicesAttached(s);
 }
 
 void Node::exitScene() {
@@ -166,6 +167,7 @@ void Node::exitScene() {
         if (c.node) c.node->exitScene();
     onExitScene();
     inScene_ = false;
+    services_ = nullptr;
 }
 
 void Node::onEnterScene(Scene& s) {
@@ -188,7 +190,7 @@ void Node::setLocalZOrder(int z) {
     sib.erase(it);
     z_ = z;
     // A re-ordered node comes last among the siblings of its new z.
-    arrival_ = nextArrival++;
+    arrival_ = parent_->nextChildArrival_++;
     auto pos = std::partition_point(sib.begin(), sib.end(),
                                     [&](const auto& c) { return drawsBefore(c, z, arrival_); });
     sib.insert(pos, Child{z, arrival_, std::move(self)});
@@ -269,11 +271,17 @@ Rect Node::boundingBox() const {
 
 void Node::runAction(std::unique_ptr<Action> action) {
     if (!action) return;
-    Engine::get().actions().add(this, std::move(action));
+    if (services_)
+        services_->actions.add(this, std::move(action));
+    else
+        ActionManager::hold(this, std::move(action));
 }
 
 void Node::stopAllActions() {
-    if (Engine* e = Engine::current()) e->actions().stopAll(this);
+    if (services_)
+        services_->actions.stopAll(this);
+    else
+        ActionManager::dropHeld(this);
 }
 
 size_t Node::numberOfRunningActions() const {
@@ -282,13 +290,13 @@ size_t Node::numberOfRunningActions() const {
 
 void Node::scheduleUpdate() {
     scheduled_ = true;
-    Engine::get().scheduler().schedule(this);
+    if (services_) services_->scheduler.schedule(this);
 }
 
 void Node::unscheduleUpdate() {
     if (!scheduled_) return;
     scheduled_ = false;
-    if (Engine* e = Engine::current()) e->scheduler().unschedule(this);
+    if (services_) services_->scheduler.unschedule(this);
 }
 
 void Node::setPhysicsBody(std::unique_ptr<NodeBody> body) {

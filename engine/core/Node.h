@@ -13,6 +13,7 @@ namespace engine {
 class NodeBody;
 class Renderer;
 class Scene;
+struct NodeServices;
 
 // A node of the scene graph. Position is where the anchor sits in the parent; rotation is in
 // degrees clockwise; opacity and colour belong to this node alone and do not cascade.
@@ -62,6 +63,8 @@ class Node {
     Scene* scene() const;
     // In the tree of the director's running scene (and so stepped, drawn and listened to).
     bool isInRunningScene() const;
+    // The engine's services, while this node is in a scene the director has taken.
+    NodeServices* services() const { return services_; }
 
     // --- properties ---
     int tag() const { return tag_; }
@@ -118,9 +121,6 @@ class Node {
     void visit(Renderer& renderer, const Affine& parentToWorld);
     virtual void draw(Renderer& /*renderer*/, const Affine& /*nodeToWorld*/) {}
 
-    // Order of insertion among siblings (ties of z draw in this order).
-    uint64_t arrivalOrder() const { return arrival_; }
-
     // The class name without the engine's namespace ("Sprite", "Scene_Game"), for dumps.
     std::string kindName() const;
 
@@ -130,16 +130,17 @@ class Node {
         while (!children_.empty()) children_.pop_back();
         holes_ = 0;
     }
-    // The design area's size, for scenes and layers.
-    static Size designSize();
-
     // Called when this node joins or leaves the tree of a scene.
     virtual void onEnterScene(Scene& scene);
     virtual void onExitScene();
+    // Called when this node's scene hands it the engine's services (on joining a scene that
+    // has them, or when the director takes its scene).
+    virtual void onServicesAttached(NodeServices& /*services*/) {}
 
   private:
     friend class ActionManager;
     friend class EventDispatcher;
+    friend class Scene;
 
     void attachChild(std::unique_ptr<Node> child, int z, int tag);
     std::unique_ptr<Node> detachChild(Node* child);
@@ -156,6 +157,8 @@ class Node {
     }
     void enterScene(Scene& scene);
     void exitScene();
+    // Hands this subtree the services, and them what each node was asked while it had none.
+    void attachServices(NodeServices& services);
     void transformChanged();
     void descendantsMoved();
 
@@ -190,6 +193,8 @@ class Node {
     size_t holes_ = 0;
     uint64_t arrival_ = 0;
     size_t actionsSlot_ = 0;  // where the action manager keeps this node, while it does
+    NodeServices* services_ = nullptr;
+    uint64_t nextChildArrival_ = 0;  // siblings only are ordered by arrival
 };
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class Renderer {
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
 
+    // The design area's size, as the application states it; the director says it before
+    // each frame it draws.
+    virtual void setDesignSize(Size design) = 0;
+
     virtual void beginFrame(Color4B clear) = 0;
     // A textured quad; `corners` are bottom-left, bottom-right, top-right, top-left in design
     // points; `uv` is the texture's sub-rectangle in pixels (origin top left). A null texture

@@ -27,6 +27,16 @@ Director::~Director() {
     releaseAll();
 }
 
+void Director::take(Scene& scene) {
+    if (services_) scene.adoptServices(*services_);
+}
+
+void Director::setRunning(Scene* scene) {
+    if (running_) running_->setRunning(false);
+    running_ = scene;
+    if (running_) running_->setRunning(true);
+}
+
 void Director::runWithScene(std::unique_ptr<Scene> scene) {
     pushScene(std::move(scene));
 }
@@ -36,6 +46,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene) {
         leaving_.push_back(std::move(stack_.back()));
         stack_.pop_back();
     }
+    if (scene) take(*scene);
     stack_.push_back(std::move(scene));
 }
 
@@ -45,6 +56,7 @@ void Director::replaceSceneWithTileFade(std::unique_ptr<Scene> scene, float dura
         t->outgoing = std::move(stack_.back());
         stack_.pop_back();
     }
+    if (scene) take(*scene);
     t->incoming = scene.get();
     t->duration = duration;
     stack_.push_back(std::move(scene));
@@ -54,6 +66,7 @@ void Director::replaceSceneWithTileFade(std::unique_ptr<Scene> scene, float dura
 }
 
 void Director::pushScene(std::unique_ptr<Scene> scene) {
+    if (scene) take(*scene);
     stack_.push_back(std::move(scene));
 }
 
@@ -90,11 +103,11 @@ void Director::applyPendingChanges() {
     Scene* top = stack_.empty() ? nullptr : stack_.back().get();
     if (transition_) {
         // A later stack operation supersedes the fade's scene: the fade still plays.
-        running_ = nullptr;
+        setRunning(nullptr);
         return;
     }
     if (top != running_) {
-        running_ = top;
+        setRunning(top);
         if (running_ && observer_) observer_(*running_);
     }
 }
@@ -120,6 +133,7 @@ float Director::tileFadeOpacity(int i, int j, int cols, int rows, float t) {
 }
 
 void Director::draw(Renderer& renderer) {
+    if (view_) renderer.setDesignSize(view_->designResolution());
     renderer.beginFrame({0, 0, 0, 255});
     if (transition_) {
         Scene* under = stack_.empty() ? nullptr : stack_.back().get();
@@ -133,7 +147,8 @@ void Director::draw(Renderer& renderer) {
             float t = transition_->duration > 0
                           ? static_cast<float>(transition_->elapsed / transition_->duration)
                           : 1.0f;
-            Size design = view_ ? view_->designResolution() : Size{480, 800};
+            // The scene spans the design area.
+            const Size design = over->contentSize();
             float tw = design.width / kTileCols, th = design.height / kTileRows;
             float pw = static_cast<float>(tex->width()) / kTileCols;
             float ph = static_cast<float>(tex->height()) / kTileRows;
@@ -162,7 +177,7 @@ void Director::collect() {
 }
 
 void Director::releaseAll() {
-    running_ = nullptr;
+    setRunning(nullptr);
     transition_.reset();
     pendingTransition_.reset();
     leaving_.clear();

@@ -10,6 +10,7 @@ namespace engine {
 
 class Renderer;
 class Scene;
+struct NodeServices;
 
 // The scene stack. Stack operations take effect on the stack at once; the running scene
 // changes at the start of the next frame, in order. Only the running scene gets per-frame
@@ -18,6 +19,8 @@ class Director {
   public:
     Director();
     ~Director();
+    // What the scenes this director takes hand down to their nodes (the engine's).
+    void setServices(NodeServices* services) { services_ = services; }
 
     void runWithScene(std::unique_ptr<Scene> scene);
     void replaceScene(std::unique_ptr<Scene> scene);
@@ -73,12 +76,16 @@ class Director {
 
   private:
     struct Transition;
+    // Each scene the director takes gets the services.
+    void take(Scene& scene);
+    void setRunning(Scene* scene);
 
     std::vector<std::unique_ptr<Scene>> stack_;
     std::vector<std::unique_ptr<Scene>> leaving_;
     std::unique_ptr<Transition> transition_;
     std::unique_ptr<Transition> pendingTransition_;
     Scene* running_ = nullptr;
+    NodeServices* services_ = nullptr;
     std::unique_ptr<View> view_;
     std::function<void(Scene&)> observer_;
     bool displayStats_ = false;

@@ -27,6 +27,10 @@ std::unique_ptr<Engine> Engine::create(EngineServices services) {
 }
 
 Engine& Engine::get() {
+    if (!gInstance) {
+        std::fprintf(stderr, "engine: asked for the engine before it exists or after it ended\n");
+        std::abort();
+    }
     return *gInstance;
 }
 Engine* Engine::current() {
@@ -37,8 +41,16 @@ Engine::Engine(EngineServices s)
     : renderer_(std::move(s.renderer)),
       text_(std::move(s.text)),
       assetDir_(std::move(s.assetDir)),
-      random_(s.seed) {
+      random_(s.seed),
+      services_{actions_, scheduler_, events_,
+                [this](std::unique_ptr<Node> node) { retire(std::move(node)); },
+                [this] {
+                    const View* view = director_.view();
+                    return view ? view->designResolution() : Size{};
+                }} {
     gInstance = this;
+    director_.setServices(&services_);
+    events_.setInputScene([this] { return director_.inputScene(); });
     frames_ = std::make_unique<SpriteFrameCache>(*renderer_, assetDir_);
     audio_ = std::make_unique<AudioEngine>(assetDir_, s.audioDevice);
     store_ = std::make_unique<KeyValueStore>(s.storePath);

@@ -8,6 +8,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/HostServices.h"
+#include "engine/core/NodeServices.h"
 #include "engine/core/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -100,6 +101,7 @@ class Engine {
     std::unique_ptr<KeyValueStore> store_;
     // After the renderer and the store: a host may hold textures and write beside the store.
     std::unique_ptr<HostServices> host_;
+    NodeServices services_;
     Director director_;
     std::vector<InputEvent> input_;
     std::function<void(uint64_t, const InputEvent&)> inputObserver_;

@@ -44,9 +44,10 @@ class View {
 
   private:
     std::string name_;
-    Size design_{480, 800};
+    // Both unknown until the application and the platform say them.
+    Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
-    Size frame_{480, 800};
+    Size frame_;
 };
 
 }  // namespace engine

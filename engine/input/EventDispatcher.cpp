@@ -6,7 +6,6 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/director/Engine.h"
 
 namespace engine {
 
@@ -23,20 +22,19 @@ void drawOrder(Node* node, std::unordered_map<const Node*, size_t>& order) {
 
 // Touches and keys go to the scene that hears input now; contacts to the scene whose world
 // is being stepped.
+}  // namespace
+
 template <class L>
-bool isActive(const EventListener& l) {
+bool EventDispatcher::isActive(const EventListener& l) const {
     if (l.isRemoved()) return false;
     if (!l.isBoundToNode()) return true;
     if constexpr (std::is_same_v<L, ContactListener>) {
         return l.node()->isInRunningScene();
     } else {
-        Engine* e = Engine::current();
-        Scene* hearing = e ? e->director().inputScene() : nullptr;
+        Scene* hearing = inputScene_ ? inputScene_() : nullptr;
         return hearing && l.node()->scene() == hearing;
     }
 }
-
-}  // namespace
 
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() = default;

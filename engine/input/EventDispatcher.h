@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Node;
+class Scene;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -23,6 +25,11 @@ class EventDispatcher {
   public:
     EventDispatcher();
     ~EventDispatcher();
+
+    // Where touches and keys go now: node-bound touch and key listeners hear input only
+    // while their node is in this scene (the engine hands down its director's). Without it
+    // none of them hears anything.
+    void setInputScene(std::function<Scene*()> inputScene) { inputScene_ = std::move(inputScene); }
 
     // Both return the listener as an observing pointer; the dispatcher owns it.
     template <class L>
@@ -58,6 +65,8 @@ class EventDispatcher {
   private:
     void add(std::unique_ptr<EventListener> listener, Node* node, int priority);
     template <class L>
+    bool isActive(const EventListener& l) const;
+    template <class L>
     std::vector<L*> activeInOrder() const;
     // Puts the first `bound` listeners, each bound to a node, topmost node first.
     template <class L>
@@ -73,6 +82,7 @@ class EventDispatcher {
         bool bound = false;                    // a node-bound listener is among them
     };
 
+    std::function<Scene*()> inputScene_;
     std::vector<std::unique_ptr<EventListener>> listeners_;
     std::unordered_map<int, Claim> claims_;
     // Ids of claims with a node-bound claimer: the only ones a scene change can make stale.

@@ -2,7 +2,7 @@
 
 #include <box2d/b2_contact.h>
 
-#include "engine/director/Engine.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/physics/NativeBody.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
@@ -55,12 +55,11 @@ void ContactRules::BeginContact(b2Contact* contact) {
     NativeBody& b = *nativeOf(contact->GetFixtureB());
     records_[contact] = Record{++sequence_, true};
     if (!a.owner || !b.owner || !report(a, b)) return;
-    Engine* engine = Engine::current();
-    if (!engine) return;
+    if (!events_) return;
     PhysicsContact event{a.owner->shape(), b.owner->shape(), a.owner->node(), b.owner->node()};
     // The listeners may remove either node: that only marks its body, which stays in Box2D
     // until the step is over.
-    bool agreed = engine->events().dispatchContactBegin(event);
+    bool agreed = events_->dispatchContactBegin(event);
     records_[contact].agreed = agreed;
 }
 

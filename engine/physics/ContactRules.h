@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 struct NativeBody;
 
 // The engine's filtering on top of Box2D. Box2D makes a contact for every pair that may
@@ -24,6 +25,8 @@ class ContactRules : public b2ContactFilter, public b2ContactListener {
     // world has as many kinds as the bits can name.
     uintptr_t kindOf(const NativeBody& body);
 
+    // Where contact events go: the dispatcher of the world's scene; none, none go.
+    void setDispatcher(EventDispatcher* events) { events_ = events; }
     void beginStep() { stepStart_ = ++sequence_; }
     void noteRemoval(NativeBody& body);
 
@@ -39,6 +42,8 @@ class ContactRules : public b2ContactFilter, public b2ContactListener {
     };
 
     bool outlived(const NativeBody& body, const Record& record) const;
+
+    EventDispatcher* events_ = nullptr;
 
     struct Masks {
         uint32_t category, collision, contactTest;

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/NodeServices.h"
 
 #include <box2d/b2_collision.h>
 
@@ -223,6 +224,10 @@ PhysicsWorld* PhysicsWorld::of(const Scene& scene) {
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+void PhysicsWorld::attachServices(NodeServices& services) {
+    impl_->rules.setDispatcher(&services.events);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Box2D frees its bodies with its worlds; the engine's bodies keep their velocity and

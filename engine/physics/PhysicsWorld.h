@@ -28,6 +28,8 @@ class PhysicsWorld : public SceneWorld {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void step(float dt) override;
+    // Contacts go to the dispatcher of the scene's services.
+    void attachServices(NodeServices& services) override;
 
     // Points per second squared; bodies with gravity off ignore it.
     Vec2 gravity() const;

@@ -157,6 +157,7 @@ class ProbeApplication : public Application {
     bool applicationDidFinishLaunching() override {
         Director& d = Engine::get().director();
         if (!d.view()) d.setView(std::make_unique<View>("probe"));
+        d.view()->setDesignResolution({480, 800}, ResolutionPolicy::ExactFit);
         auto scene = Scene::create();
         scene->addChild(std::make_unique<ProbeSplash>());
         d.runWithScene(std::move(scene));

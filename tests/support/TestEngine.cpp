@@ -5,7 +5,15 @@
 namespace testing_support {
 
 std::unique_ptr<engine::Engine> makeTestEngine(const std::string& storePath, uint64_t seed) {
-    return engine::Engine::create(engine::makeHeadlessServices(QZ_ASSET_DIR, storePath, seed));
+    auto e = engine::Engine::create(engine::makeHeadlessServices(QZ_ASSET_DIR, storePath, seed));
+    stateDesignArea(*e);
+    return e;
+}
+
+void stateDesignArea(engine::Engine& e) {
+    engine::Director& d = e.director();
+    if (!d.view()) d.setView(std::make_unique<engine::View>("test"));
+    d.view()->setDesignResolution(kDesignArea, engine::ResolutionPolicy::ExactFit);
 }
 
 void stepFrames(engine::Engine& e, int n) {

@@ -12,6 +12,11 @@ namespace testing_support {
 std::unique_ptr<engine::Engine> makeTestEngine(const std::string& storePath = "",
                                                uint64_t seed = 1);
 
+// The design area tests build their scenes in, the game's.
+inline constexpr engine::Size kDesignArea{480, 800};
+// Gives the engine a view of kDesignArea, as the application does at launch.
+void stateDesignArea(engine::Engine& e);
+
 // Steps n frames without drawing.
 void stepFrames(engine::Engine& e, int n);
 

@@ -73,6 +73,7 @@ class TestApp : public engine::Application {
         if (!launches_) return false;
         Engine& e = Engine::get();
         e.director().setView(std::make_unique<engine::View>("runner-test"));
+        e.director().view()->setDesignResolution({480, 800}, engine::ResolutionPolicy::ExactFit);
         auto scene = engine::Scene::create();
         auto* layer = scene->addChild(std::make_unique<ScriptLayer>([this](uint64_t f) {
             seen_.steppedFrames.push_back(f);

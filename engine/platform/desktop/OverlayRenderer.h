@@ -19,6 +19,7 @@ class OverlayRenderer : public Renderer {
     std::shared_ptr<Texture> createTexture(const Image& image) override {
         return inner_->createTexture(image);
     }
+    void setDesignSize(Size design) override { inner_->setDesignSize(design); }
     void beginFrame(Color4B clear) override { inner_->beginFrame(clear); }
     void drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override {

@@ -60,10 +60,10 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(int width, int height, Size design)
+SoftwareRenderer::SoftwareRenderer(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      design_(design),
+      design_{static_cast<float>(width_), static_cast<float>(height_)},
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
 
 SoftwareRenderer::~SoftwareRenderer() = default;

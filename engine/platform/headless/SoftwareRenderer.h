@@ -11,7 +11,8 @@ namespace engine {
 // are sampled bilinearly and blended source-over, and readPixels gives the frame as an image.
 class SoftwareRenderer : public Renderer {
   public:
-    explicit SoftwareRenderer(int width = 480, int height = 800, Size design = {480, 800});
+    // The design area is the surface's size, one point a pixel, until told otherwise.
+    explicit SoftwareRenderer(int width = 480, int height = 800);
     ~SoftwareRenderer() override;
 
     std::shared_ptr<Texture> createTexture(const Image& image) override;
@@ -26,7 +27,7 @@ class SoftwareRenderer : public Renderer {
     int width() const { return width_; }
     int height() const { return height_; }
     Size designSize() const { return design_; }
-    void setDesignSize(Size design) { design_ = design; }
+    void setDesignSize(Size design) override { design_ = design; }
 
   private:
     int width_;

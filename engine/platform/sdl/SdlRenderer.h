@@ -34,7 +34,7 @@ class SdlRenderer : public Renderer {
     void endFrame() final;
     Vec2 displayScale() const final;
 
-    void setDesignSize(Size design);
+    void setDesignSize(Size design) override;
     // Reads the window's drawable size again (after a resize or a move to another screen).
     void updateOutputSize();
     // The drawn area's size in pixels: the output, or its viewport.

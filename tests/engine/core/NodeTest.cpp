@@ -144,9 +144,15 @@ TEST_F(NodeTest, SpritesAndLayersHaveTheirDefaultAnchorsAndSizes) {
     sprite->setTextureRect({0, 0, 30, 20});
     EXPECT_EQ(sprite->anchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(sprite->contentSize(), Size(30, 20));
-    auto layer = Layer::create();
+    // A layer spans the design area the application states, once its scene is the director's.
+    engine_->director().view()->setDesignResolution({320, 560}, ResolutionPolicy::ExactFit);
+    auto scene = Scene::create();
+    Layer* layer = scene->addChild(Layer::create());
     EXPECT_EQ(layer->anchorPoint(), Vec2(0, 0));
-    EXPECT_EQ(layer->contentSize(), Size(480, 800));
+    EXPECT_EQ(layer->contentSize(), Size(0, 0));
+    engine_->director().runWithScene(std::move(scene));
+    EXPECT_EQ(layer->contentSize(), Size(320, 560));
+    EXPECT_EQ(layer->scene()->contentSize(), Size(320, 560));
     EXPECT_EQ(Sprite::createWithSpriteFrameName("no-such-frame.png"), nullptr);
 }
 

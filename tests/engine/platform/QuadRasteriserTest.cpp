@@ -113,7 +113,7 @@ TEST(QuadRasteriser, DrawsWhatTheExactRendererDrawsWithinAFewLevels) {
     const std::vector<Image> pictures = testPictures();
     const std::vector<Quad> quads = kindsOfQuad();
 
-    SoftwareRenderer exact(kW, kH, {kW, kH});
+    SoftwareRenderer exact(kW, kH);
     std::vector<std::shared_ptr<Texture>> textures;
     std::vector<PackedPicture> packed;
     for (const Image& img : pictures) {

@@ -262,6 +262,7 @@ Difference differenceOf(const Image& a, const Image& b) {
 // The headless renderer's frame: exact bilinear sampling, the look every renderer aims at.
 Image bilinearFrame(int w, int h) {
     engine::SoftwareRenderer renderer(w, h);
+    renderer.setDesignSize({480, 800});
     std::vector<std::shared_ptr<engine::Texture>> textures;
     for (const Image& img : frameTextures()) textures.push_back(renderer.createTexture(img));
     renderer.beginFrame({0, 0, 0, 255});

@@ -44,6 +44,9 @@ class LabelScreen {
         text_ = counting.get();
         s.text = std::move(counting);
         engine_ = Engine::create(std::move(s));
+        engine_->director().setView(std::make_unique<engine::View>("test"));
+        engine_->director().view()->setDesignResolution({480, 800},
+                                                        engine::ResolutionPolicy::ExactFit);
         auto scene = Scene::create();
         label_ = scene->addChild(Label::createWithSystemFont(text, "", size, dims, align));
         label_->setPosition({240, 400});
@@ -126,7 +129,8 @@ TEST(Label, RendersItsTextureAgainOnlyWhenWhatItShowsChanges) {
         {"language", [](LabelScreen& s) { s.label_->setLanguage("ja"); }, true},
         {"display scale",
          [](LabelScreen& s) {
-             dynamic_cast<SoftwareRenderer&>(s.engine_->renderer()).setDesignSize({240, 400});
+             s.engine_->director().view()->setDesignResolution({240, 400},
+                                                               ResolutionPolicy::ExactFit);
          },
          true},
     };

@@ -76,6 +76,8 @@ TEST(LanguageNames, SharedHanCharactersTakeEachLanguagesOwnForms) {
 // The fourteen names and samples on a 960 × 1600 screen, saved for a person to look at.
 TEST(LanguageNames, TheFourteenNamesDrawOnAScreenshot) {
     auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, "", 1, 960, 1600));
+    engine->director().setView(std::make_unique<engine::View>("test"));
+    engine->director().view()->setDesignResolution({480, 800}, engine::ResolutionPolicy::ExactFit);
     auto scene = Scene::create();
     Sprite* back = scene->addChild(Sprite::create());
     back->setTextureRect({0, 0, 480, 800});

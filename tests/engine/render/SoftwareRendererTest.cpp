@@ -141,6 +141,7 @@ TEST(SoftwareRenderer, ExactFitStretchesTheDesignAreaOverAnySurface) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         SoftwareRenderer r(c.w, c.h);
+        r.setDesignSize({480, 800});
         EXPECT_EQ(r.displayScale(), c.scale);
         r.beginFrame({0, 0, 0, 255});
         r.drawQuad(nullptr, box(100, 200, 40, 60), {}, {255, 255, 255, 255});
