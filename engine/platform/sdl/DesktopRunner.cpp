@@ -331,7 +331,8 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
         return 1;
     }
     std::fprintf(stderr, "%s: drawing with %s\n", kProgramName, said.c_str());
-    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forRenderer(sdlRenderer, {480, 800});
+    // Its design size is the view's, once the application has stated it.
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::forRenderer(sdlRenderer, {});
     SdlRenderer& rendererRef = *renderer;
 
     EngineServices services;
