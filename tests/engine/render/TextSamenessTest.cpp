@@ -1,215 +1,50 @@
-// A label's picture after the text rasteriser was made cheaper, against the rasteriser as it
-// was first written (kept below as it stood: a layout to measure, a fresh context and a
-// layout to draw, every time): the same bytes, the same size and the same placement.
+// Every label's picture, size and placement against those the text rasteriser gave when it
+// was made cheaper, stored in fixtures/text_pictures.txt: a change to the rasteriser keeps
+// them byte for byte. Only a change of the fonts installed (scripts/install-deps) may change
+// them; then QZ_WRITE_TEXT_FIXTURE=1 writes the file anew, and each changed picture is
+// looked at before it is committed.
 #include <gtest/gtest.h>
 
-#include <pango/pangocairo.h>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/text/PangoTextRasteriser.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
 namespace {
 
-namespace old_text {
-
-struct GObjectUnref {
-    void operator()(void* p) const {
-        if (p) g_object_unref(p);
-    }
-};
-template <class T>
-using GPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct CairoDestroy {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-
-GPtr<PangoContext> newContext() {
-    // The process's font map is the one cache kept: fontconfig's set-up is the slow part of
-    // a first layout, and every context shares it.
-    GPtr<PangoContext> ctx(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-    // Unhinted outlines and unrounded positions keep a layout the same at every scale, so a
-    // label measured in points fills exactly its box when drawn at the surface's scale.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(ctx.get(), options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(ctx.get(), FALSE);
-    return ctx;
+// FNV-1a over the picture's bytes.
+uint64_t digestOf(const Image& image) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t b : image.rgba) h = (h ^ b) * 0x100000001b3ull;
+    return h;
 }
 
-PangoAlignment pangoAlignment(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::Center:
-            return PANGO_ALIGN_CENTER;
-        case TextAlignment::Right:
-            return PANGO_ALIGN_RIGHT;
-        case TextAlignment::Left:
-            break;
-    }
-    return PANGO_ALIGN_LEFT;
+// One rendering as the fixture keeps it: sizes and origins exactly (hexadecimal floats).
+std::string describe(Size measured, const RasterisedText& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%a %a %a %a %a %a %d %d %016" PRIx64,
+                  static_cast<double>(measured.width), static_cast<double>(measured.height),
+                  static_cast<double>(r.size.width), static_cast<double>(r.size.height),
+                  static_cast<double>(r.imageOrigin.x), static_cast<double>(r.imageOrigin.y),
+                  r.image.width, r.image.height, digestOf(r.image));
+    return line;
 }
 
-GPtr<PangoLayout> newLayout(PangoContext* ctx, const std::string& utf8, const TextStyle& style) {
-    GPtr<PangoLayout> layout(pango_layout_new(ctx));
-
-    PangoFontDescription* desc = pango_font_description_new();
-    // The faces asked for are the rasteriser's choice; what is compared is the drawing.
-    pango_font_description_set_family(desc, PangoTextRasteriser::families(style).c_str());
-    // Absolute size is in device units, which are design points before any scaling.
-    pango_font_description_set_absolute_size(desc, std::max(0.0f, style.fontSize) * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), desc);
-    pango_font_description_free(desc);
-
-    if (style.wrapWidth > 0) {
-        pango_layout_set_width(layout.get(), static_cast<int>(style.wrapWidth * PANGO_SCALE));
-        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-    }
-    pango_layout_set_alignment(layout.get(), pangoAlignment(style.alignment));
-
-    if (!style.language.empty()) {
-        // The language steers fontconfig's choice among the CJK faces (Japanese, Korean,
-        // simplified and traditional forms of the same code points).
-        PangoAttrList* attrs = pango_attr_list_new();
-        pango_attr_list_insert(
-            attrs, pango_attr_language_new(pango_language_from_string(style.language.c_str())));
-        pango_layout_set_attributes(layout.get(), attrs);
-        pango_attr_list_unref(attrs);
-    }
-
-    // Pango refuses invalid UTF-8; show the valid part with replacement marks instead.
-    if (g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) {
-        pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
-    } else {
-        gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
-        pango_layout_set_text(layout.get(), valid, -1);
-        g_free(valid);
-    }
-    return layout;
-}
-
-struct Extents {
-    // All in design points, y down, relative to the layout's origin.
-    float boxX = 0, boxY = 0, boxW = 0, boxH = 0;
-    float inkX = 0, inkY = 0, inkW = 0, inkH = 0;
-};
-
-Extents extentsOf(PangoLayout* layout, const TextStyle& style) {
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
-    auto pt = [](int units) { return static_cast<float>(units) / PANGO_SCALE; };
-    Extents e;
-    // A wrapped label is as wide as its wrap width, its lines aligned inside it.
-    bool wrapped = style.wrapWidth > 0;
-    e.boxX = wrapped ? 0 : pt(logical.x);
-    e.boxY = pt(logical.y);
-    e.boxW = wrapped ? style.wrapWidth : pt(logical.width);
-    e.boxH = pt(logical.height);
-    e.inkX = pt(ink.x);
-    e.inkY = pt(ink.y);
-    e.inkW = pt(ink.width);
-    e.inkH = pt(ink.height);
-    return e;
-}
-
-using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDestroy>;
-
-// The pixels an image of the layout needs at a scale: the box and any ink outside it, with
-// a pixel to spare for the antialiased edge. x0, y0 are relative to the box's corner.
-struct PixelBox {
-    int x0 = 0, y0 = 0, w = 0, h = 0;
-    // Cairo's image surfaces stop at 32767 pixels a side.
-    bool valid() const { return w > 0 && h > 0 && w <= 32767 && h <= 32767; }
-};
-
-PixelBox pixelBox(const Extents& e, Vec2 scale) {
-    float x0 = e.boxX, y0 = e.boxY, x1 = e.boxX + e.boxW, y1 = e.boxY + e.boxH;
-    if (e.inkW > 0 && e.inkH > 0) {
-        x0 = std::min(x0, e.inkX);
-        y0 = std::min(y0, e.inkY);
-        x1 = std::max(x1, e.inkX + e.inkW);
-        y1 = std::max(y1, e.inkY + e.inkH);
-    }
-    PixelBox b;
-    b.x0 = static_cast<int>(std::floor((x0 - e.boxX) * scale.x)) - 1;
-    b.y0 = static_cast<int>(std::floor((y0 - e.boxY) * scale.y)) - 1;
-    b.w = static_cast<int>(std::ceil((x1 - e.boxX) * scale.x)) + 1 - b.x0;
-    b.h = static_cast<int>(std::ceil((y1 - e.boxY) * scale.y)) + 1 - b.y0;
-    return b;
-}
-
-// Draws the text white into an A8 surface laid out as `box` at `scale` pixels per point.
-void drawLayout(cairo_surface_t* surface, const PixelBox& box, float scale, const Extents& e,
-                const std::string& utf8, const TextStyle& style) {
-    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface));
-    cairo_scale(cr.get(), scale, scale);
-    cairo_translate(cr.get(), -(e.boxX + box.x0 / scale), -(e.boxY + box.y0 / scale));
-    // A context of its own takes on the scale, so glyphs are drawn from outlines at the
-    // surface's size rather than magnified.
-    auto ctx = newContext();
-    pango_cairo_update_context(cr.get(), ctx.get());
-    auto layout = newLayout(ctx.get(), utf8, style);
-    cairo_set_source_rgba(cr.get(), 1, 1, 1, 1);
-    pango_cairo_show_layout(cr.get(), layout.get());
-}
-
-RasterisedText oldRender(const std::string& utf8, const TextStyle& style, Vec2 scale) {
-    RasterisedText out;
-    auto measuringContext = newContext();
-    auto measured = newLayout(measuringContext.get(), utf8, style);
-    Extents e = extentsOf(measured.get(), style);
-    out.size = {e.boxW, e.boxH};
-    if (utf8.empty() || !(scale.x > 0) || !(scale.y > 0)) return out;
-
-    PixelBox box = pixelBox(e, scale);
-    if (!box.valid()) return out;
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, box.w, box.h));
-    if (std::fabs(scale.x - scale.y) <= 1e-4f * scale.x) {
-        drawLayout(surface.get(), box, scale.x, e, utf8, style);
-    } else {
-        // Pango lays text out wrongly under a stretching transform, so draw it at the larger
-        // scale and let Cairo shrink it along the other axis.
-        float u = std::max(scale.x, scale.y);
-        PixelBox big = pixelBox(e, {u, u});
-        if (!big.valid()) return out;
-        SurfacePtr upright(cairo_image_surface_create(CAIRO_FORMAT_A8, big.w, big.h));
-        drawLayout(upright.get(), big, u, e, utf8, style);
-        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
-        cairo_translate(cr.get(), -box.x0, -box.y0);
-        cairo_scale(cr.get(), scale.x / u, scale.y / u);
-        cairo_translate(cr.get(), big.x0, big.y0);
-        cairo_set_source_surface(cr.get(), upright.get(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-        cairo_paint(cr.get());
-    }
-    cairo_surface_flush(surface.get());
-
-    out.image = Image(box.w, box.h);
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < box.h; ++y) {
-        const unsigned char* row = data + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < box.w; ++x) {
-            uint8_t* p = out.image.pixel(x, y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = row[x];
-        }
-    }
-    out.imageOrigin = {box.x0 / scale.x, box.y0 / scale.y};
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') out.push_back(line);
     return out;
 }
-
-}  // namespace old_text
 
 TEST(TextSameness, EveryLabelRendersToTheBytesItDidBefore) {
     struct Case {
@@ -237,8 +72,14 @@ TEST(TextSameness, EveryLabelRendersToTheBytesItDidBefore) {
     };
     // The design size, the window's usual shapes (stretched unevenly), a phone's.
     const std::vector<Vec2> scales = {{1, 1}, {1.125f, 1.4625f}, {2.25f, 2.25f}, {2.25f, 2.925f}};
-    PangoTextRasteriser text;  // one for all, as a game has: whatever it keeps, it reuses
+    const std::string fixture = QZ_SOURCE_DIR "/tests/engine/render/fixtures/text_pictures.txt";
+    const bool write = std::getenv("QZ_WRITE_TEXT_FIXTURE") != nullptr;
+    const std::vector<std::string> want =
+        write ? std::vector<std::string>{} : linesOf(testing_support::readFile(fixture));
+    std::vector<std::string> got;  // the first round's
+    PangoTextRasteriser text;      // one for all, as a game has: whatever it keeps, it reuses
     for (int round = 0; round < 2; ++round) {
+        size_t i = 0;
         for (const Case& c : cases) {
             TextStyle style;
             style.fontSize = c.size;
@@ -248,20 +89,26 @@ TEST(TextSameness, EveryLabelRendersToTheBytesItDidBefore) {
             for (Vec2 scale : scales) {
                 SCOPED_TRACE(testing::Message() << c.text << " at " << scale.x << " x " << scale.y
                                                 << ", round " << round);
-                RasterisedText want = old_text::oldRender(c.text, style, scale);
-                Size measured = text.measure(c.text, style);
-                RasterisedText got = text.render(c.text, style, scale);
-                EXPECT_EQ(measured.width, want.size.width);
-                EXPECT_EQ(measured.height, want.size.height);
-                EXPECT_EQ(got.size.width, want.size.width);
-                EXPECT_EQ(got.size.height, want.size.height);
-                EXPECT_EQ(got.imageOrigin.x, want.imageOrigin.x);
-                EXPECT_EQ(got.imageOrigin.y, want.imageOrigin.y);
-                ASSERT_EQ(got.image.width, want.image.width);
-                ASSERT_EQ(got.image.height, want.image.height);
-                EXPECT_TRUE(got.image.rgba == want.image.rgba) << "the pixels differ";
+                const Size measured = text.measure(c.text, style);
+                const std::string line = describe(measured, text.render(c.text, style, scale));
+                if (round == 0) got.push_back(line);
+                // The second round, from what the rasteriser kept, gives the first's.
+                EXPECT_EQ(line, got[i]);
+                if (!write) {
+                    ASSERT_LT(i, want.size()) << "the fixture has fewer pictures";
+                    EXPECT_EQ(line, want[i]);
+                }
+                ++i;
             }
         }
+    }
+    EXPECT_EQ(want.size(), write ? 0 : cases.size() * scales.size());
+    if (write) {
+        std::string out =
+            "# measured w h, size w h, image origin x y (hexadecimal floats), image w h, FNV-1a\n"
+            "# of its RGBA bytes: one line a case and scale, in the test's order\n";
+        for (const std::string& line : got) out += line + "\n";
+        testing_support::writeFile(fixture, out);
     }
 }
 
