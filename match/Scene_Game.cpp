@@ -70,7 +70,8 @@ engine::Label* addLabel(engine::Node& parent, const std::string& text, float siz
 
 }  // namespace
 
-Scene_Game::Scene_Game() : ballsLeft_(g_Data.ballCount) {}
+Scene_Game::Scene_Game()
+    : ballsLeft_(g_Data.ballCount), self_(std::make_shared<Scene_Game*>(this)) {}
 
 Scene_Game::~Scene_Game() = default;
 
@@ -163,24 +164,37 @@ bool Scene_Game::init() {
 void Scene_Game::installListeners() {
     engine::EventDispatcher& events = engine::Engine::get().events();
     events.removeAll();
+    std::weak_ptr<Scene_Game*> self = self_;
 
     auto keys = std::make_unique<engine::KeyListener>();
-    keys->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
+    keys->onKeyReleased = [self](engine::KeyCode key) {
+        if (auto game = self.lock()) (*game)->onKeyReleased(key);
+    };
     events.addWithNode(std::move(keys), this);
 
-    // At fixed priority, so that touches reach the match under the pause screen too; owned by
-    // the layer, so that they leave with it and may call it directly.
     auto contacts = std::make_unique<engine::ContactListener>();
-    contacts->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
-    events.addWithFixedPriority(std::move(contacts), kListenerPriority, this);
+    contacts->onContactBegin = [self](engine::PhysicsContact& contact) {
+        if (auto game = self.lock()) return (*game)->onContactBegin(contact);
+        return true;
+    };
+    events.addWithFixedPriority(std::move(contacts), kListenerPriority);
 
     auto touches = std::make_unique<engine::TouchListener>();
     touches->swallowTouches = false;
-    touches->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
-    touches->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
-    touches->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
-    touches->onTouchCancelled = [this](const engine::Touch& t) { onTouchCancelled(t); };
-    events.addWithFixedPriority(std::move(touches), kListenerPriority, this);
+    touches->onTouchBegan = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) return (*game)->onTouchBegan(t);
+        return false;
+    };
+    touches->onTouchMoved = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) (*game)->onTouchMoved(t);
+    };
+    touches->onTouchEnded = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) (*game)->onTouchEnded(t);
+    };
+    touches->onTouchCancelled = [self](const engine::Touch& t) {
+        if (auto game = self.lock()) (*game)->onTouchCancelled(t);
+    };
+    events.addWithFixedPriority(std::move(touches), kListenerPriority);
 }
 
 void Scene_Game::addWalls() {

@@ -115,4 +115,8 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     engine::Sprite* goalSensor_ = nullptr;
     engine::Sprite* goalPicture_ = nullptr;
     std::array<engine::Sprite*, 5> goalPieces_{};  // in the order GoalFrame lists them
+
+    // The listeners outlive the layer until the next screen discards them; they reach it
+    // only through this, which dies with the layer.
+    std::shared_ptr<Scene_Game*> self_;
 };

@@ -39,12 +39,9 @@ bool EventDispatcher::isActive(const EventListener& l) const {
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() = default;
 
-void EventDispatcher::add(std::unique_ptr<EventListener> listener, Node* node, int priority,
-                          Node* owner) {
+void EventDispatcher::add(std::unique_ptr<EventListener> listener, Node* node, int priority) {
     listener->node_ = node;
-    listener->owner_ = owner;
     if (node) node->hasListeners_ = true;
-    if (owner) owner->hasListeners_ = true;
     listener->priority_ = priority;
     listener->order_ = nextOrder_++;
     listener->pending_ = dispatching_ > 0;
@@ -59,7 +56,7 @@ void EventDispatcher::remove(EventListener* listener) {
 
 void EventDispatcher::removeForNode(Node* node) {
     for (auto& l : listeners_)
-        if (l->node_ == node || l->owner_ == node) l->removed_ = true;
+        if (l->node_ == node) l->removed_ = true;
     removedSinceSweep_ = true;
     if (!dispatching_) endDispatch();
 }

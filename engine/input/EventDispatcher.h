@@ -38,15 +38,6 @@ class EventDispatcher {
         add(std::move(listener), nullptr, priority);
         return raw;
     }
-    // A fixed-priority listener that leaves with `owner`: it hears events as any fixed one
-    // does, and is removed with the owner's own listeners, so its callbacks may reach the
-    // owner directly.
-    template <class L>
-    L* addWithFixedPriority(std::unique_ptr<L> listener, int priority, Node* owner) {
-        L* raw = listener.get();
-        add(std::move(listener), nullptr, priority, owner);
-        return raw;
-    }
     template <class L>
     L* addWithNode(std::unique_ptr<L> listener, Node* node) {
         L* raw = listener.get();
@@ -72,8 +63,7 @@ class EventDispatcher {
     size_t claimedTouchCount() const { return claims_.size(); }
 
   private:
-    void add(std::unique_ptr<EventListener> listener, Node* node, int priority,
-             Node* owner = nullptr);
+    void add(std::unique_ptr<EventListener> listener, Node* node, int priority);
     template <class L>
     bool isActive(const EventListener& l) const;
     template <class L>

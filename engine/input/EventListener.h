@@ -36,7 +36,6 @@ class EventListener {
   private:
     friend class EventDispatcher;
     Node* node_ = nullptr;
-    Node* owner_ = nullptr;  // a fixed listener that leaves with this node
     int priority_ = 0;
     bool removed_ = false;
     bool pending_ = false;

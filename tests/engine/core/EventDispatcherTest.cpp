@@ -130,29 +130,6 @@ TEST_F(DispatchTest, RemovingANodeRemovesItsListeners) {
     EXPECT_EQ(events().listenerCount(), 1u);
 }
 
-// An owned fixed listener hears while its owner's scene is covered, as any fixed one, and
-// leaves with its owner, so that nothing calls into a freed node.
-TEST_F(DispatchTest, AnOwnedFixedListenerHearsUnderCoverAndLeavesWithItsOwner) {
-    Node* owner = layer_->addChild(Node::create());
-    auto owned = std::make_unique<KeyListener>();
-    owned->onKeyReleased = [this](KeyCode) { heard_.push_back("owned"); };
-    events().addWithFixedPriority(std::move(owned), 1, owner);
-    addKey("fixed", nullptr);
-    engine_->director().pushScene(Scene::create());
-    testing_support::stepFrames(*engine_, 1);
-    events().dispatchKeyReleased(KeyCode::Back);
-    EXPECT_EQ(heard_, (Heard{"owned", "fixed:6"}));
-
-    heard_.clear();
-    engine_->director().popScene();
-    testing_support::stepFrames(*engine_, 1);
-    owner->removeFromParent();
-    testing_support::stepFrames(*engine_, 1);
-    events().dispatchKeyReleased(KeyCode::Back);
-    EXPECT_EQ(heard_, (Heard{"fixed:6"}));
-    EXPECT_EQ(events().listenerCount(), 1u);
-}
-
 TEST_F(DispatchTest, ContactAnswersAreAndedAndDefaultToYes) {
     PhysicsContact contact;
     EXPECT_TRUE(events().dispatchContactBegin(contact));

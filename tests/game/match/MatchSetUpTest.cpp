@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Menu.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/physics/PhysicsContact.h"
 #include "tests/game/match/MatchFixture.h"
 
 using namespace match_test;
@@ -155,21 +153,6 @@ TEST(MatchSetUp, TheKickOffBannerPassesThroughTheCentreWithinPointEightSeconds) 
     ASSERT_NE(band(), nullptr);  // the band closes a tenth later
     m.step(6);
     EXPECT_EQ(band(), nullptr);
-}
-
-// Every listener the match registers leaves with it, its fixed touch and contact listeners
-// too: a match freed without another screen taking over input leaves nothing that could
-// call into it.
-TEST(MatchSetUp, TheMatchsListenersLeaveWithIt) {
-    MatchFixture m(7, false);
-    auto scene = Scene_Game::createScene();
-    ASSERT_NE(scene, nullptr);
-    EXPECT_GE(m.engine().events().listenerCount(), 3u);
-    scene.reset();
-    EXPECT_EQ(m.engine().events().listenerCount(), 0u);
-    m.engine().events().dispatchTouch(engine::TouchPhase::Began, engine::Touch{0, {240, 400}});
-    engine::PhysicsContact contact;
-    EXPECT_TRUE(m.engine().events().dispatchContactBegin(contact));
 }
 
 // With sound off the banner still runs, silently.
