@@ -174,17 +174,4 @@ std::shared_ptr<Texture> SdlGeometryRenderer::renderToTexture(const std::functio
     return std::make_shared<GeometryTexture>(sharedSdl(), target, w, h);
 }
 
-Image SdlGeometryRenderer::readPixels() {
-    ensureSent();
-    Image image(width(), height());
-    if (SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                             width() * 4) != 0) {
-        std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());
-        return Image(width(), height());
-    }
-    // The window is opaque whatever its back buffer holds in alpha.
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-    return image;
-}
-
 }  // namespace engine

@@ -17,7 +17,6 @@ class SdlGeometryRenderer final : public SdlRenderer {
     void drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override;
     std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override;
-    Image readPixels() override;
 
   private:
     struct Batch {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <string_view>
 
@@ -67,6 +68,19 @@ void SdlRenderer::ensureSent() {
     if (sent_) return;
     resendLast();
     sent_ = true;
+}
+
+Image SdlRenderer::readPixels() {
+    ensureSent();
+    Image image(width_, height_);
+    if (SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             width_ * 4) != 0) {
+        std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());
+        return Image(width_, height_);
+    }
+    // The window is opaque whatever its back buffer holds in alpha.
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
 }
 
 Vec2 SdlRenderer::displayScale() const {

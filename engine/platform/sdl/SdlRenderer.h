@@ -32,6 +32,8 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override = default;
 
     void endFrame() final;
+    // The frame sent last, read back from SDL's back buffer, opaque.
+    Image readPixels() final;
     Vec2 displayScale() const final;
 
     void setDesignSize(Size design) override;

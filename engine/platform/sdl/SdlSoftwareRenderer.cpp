@@ -258,17 +258,4 @@ std::shared_ptr<Texture> SdlSoftwareRenderer::renderToTexture(const std::functio
     return std::make_shared<SoftwareTexture>(std::move(picture), ++serials_);
 }
 
-Image SdlSoftwareRenderer::readPixels() {
-    ensureSent();
-    Image image(width(), height());
-    if (SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                             width() * 4) != 0) {
-        std::fprintf(stderr, "renderer: cannot read the frame back: %s\n", SDL_GetError());
-        return Image(width(), height());
-    }
-    // The window is opaque; its frame is drawn over an opaque clear.
-    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-    return image;
-}
-
 }  // namespace engine

@@ -28,7 +28,6 @@ class SdlSoftwareRenderer final : public SdlRenderer {
     void drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override;
     std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override;
-    Image readPixels() override;
 
   private:
     // A quad as the rasteriser takes it: corners in surface pixels, y down.
