@@ -6,29 +6,8 @@
 set -euo pipefail
 probe=$1
 work=$2
-rm -rf "$work"
-mkdir -p "$work"
-out=$work/probe.out
-
-"$probe" --window 540x1170 --data-dir "$work/data" >"$out" 2>"$work/probe.err" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-fail() {
-    echo "window test: $*" >&2
-    echo "--- probe stdout" >&2; cat "$out" >&2
-    echo "--- probe stderr" >&2; cat "$work/probe.err" >&2
-    exit 1
-}
-
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^quobalt$' | head -n 1) ||
-    fail "no window named quobalt appeared"
-for _ in $(seq 300); do
-    grep -q '^ready$' "$out" && break
-    kill -0 "$pid" 2>/dev/null || fail "the probe ended early"
-    sleep 0.1
-done
-grep -q '^ready$' "$out" || fail "the probe never drew its frames"
+. "$(dirname "$0")/probe_start.sh"
+start_probe "window test" 540x1170
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 540 ] && [ "$HEIGHT" = 1170 ] || fail "window is ${WIDTH}x${HEIGHT}, not 540x1170"
