@@ -49,6 +49,9 @@ TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
     const std::string store = dir.path() + "/settings";
     std::mt19937 random(14);
     int lastFlushed = 0, killsDuringWrites = 0, killsMidFlush = 0;
+    // What the file held after the kill before: the next writer starts from it, and it may be
+    // a write past the last reported one (a kill between a flush and its report).
+    int previousKept = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         int pipeFds[2];
@@ -90,8 +93,10 @@ TEST(StoreKill, EveryKillLeavesAReadableStoreWithTheLastFlushedBestOrHigher) {
         engine::KeyValueStore reread(store);
         const int kept = reread.getInt(StoredSettings::kHighScore, 0);
         EXPECT_GE(kept, lastFlushed);
-        // At most the one write under way when the kill came: nothing made up.
-        EXPECT_LE(kept, lastFlushed + kLargestStep);
+        // At most the one write under way when the kill came, past the best reported or the
+        // best the writer found on file: nothing made up.
+        EXPECT_LE(kept, std::max(lastFlushed, previousKept) + kLargestStep);
+        previousKept = kept;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             ASSERT_EQ(entry.path().string().find(".bad"), std::string::npos)
                 << "the store was found damaged: " << entry.path();
