@@ -15,7 +15,8 @@ bool Scene_First::init() {
     g_Data.soundOn = StoredSettings::soundOn();
     g_Data.reviewShown = StoredSettings::reviewShown();
 
-    auto picture = engine::Sprite::create(std::string(AssetCatalog::kSplashImage));
+    auto picture = engine::Sprite::create(engine::Engine::get().frames(),
+                                          std::string(AssetCatalog::kSplashImage));
     if (!picture) return false;
     picture->setPosition(DesignArea::kCentre);
     engine::Sprite* shown = addChild(std::move(picture));

@@ -8,7 +8,7 @@
 // an active ball hits blocks and collects items.
 class BallSprite : public engine::Sprite {
   public:
-    static std::unique_ptr<BallSprite> createBall();
+    static std::unique_ptr<BallSprite> createBall(const engine::SpriteFrameCache& frames);
 
     bool isActive() const { return ballActive_; }
     void setActive(bool active) { ballActive_ = active; }

@@ -8,39 +8,42 @@
 
 using namespace match;
 
-std::unique_ptr<BlockSprite> BlockSprite::createBlock(const char* frame, bool withLabel) {
+std::unique_ptr<BlockSprite> BlockSprite::createBlock(const engine::SpriteFrameCache& frames,
+                                                      const char* frame,
+                                                      engine::TextRasteriser* text) {
     auto block = std::make_unique<BlockSprite>();
-    if (!block->initWithSpriteFrameName(frame)) return nullptr;
+    if (!block->initWithSpriteFrameName(frames, frame)) return nullptr;
     block->setOpacity(0);
-    auto face = engine::Sprite::createWithSpriteFrameName(frame);
+    auto face = engine::Sprite::createWithSpriteFrameName(frames, frame);
     if (!face) return nullptr;
     face->setPosition(kBlockFacePos);
     block->addChild(std::move(face), kZField, kTagBlockFace);
-    if (withLabel) {
-        auto label = engine::Label::createWithSystemFont("0", "", kBlockLabelSize);
+    if (text) {
+        auto label = engine::Label::createWithSystemFont(*text, "0", "", kBlockLabelSize);
         label->setPosition(kBlockFacePos);
         block->addChild(std::move(label), kZField, kTagBlockLabel);
     }
     return block;
 }
 
-std::unique_ptr<BlockSprite> BlockSprite::createBS() {
-    return createBlock(AssetCatalog::kFrameBlock, true);
+std::unique_ptr<BlockSprite> BlockSprite::createBS(const engine::SpriteFrameCache& frames,
+                                                   engine::TextRasteriser& text) {
+    return createBlock(frames, AssetCatalog::kFrameBlock, &text);
 }
 
-std::unique_ptr<BlockSprite> BlockSprite::createGrayBS() {
-    return createBlock(AssetCatalog::kFrameGray, false);
+std::unique_ptr<BlockSprite> BlockSprite::createGrayBS(const engine::SpriteFrameCache& frames) {
+    return createBlock(frames, AssetCatalog::kFrameGray, nullptr);
 }
 
-std::unique_ptr<BlockSprite> BlockSprite::createGlueBS() {
-    return createBlock(AssetCatalog::kFrameGlue, false);
+std::unique_ptr<BlockSprite> BlockSprite::createGlueBS(const engine::SpriteFrameCache& frames) {
+    return createBlock(frames, AssetCatalog::kFrameGlue, nullptr);
 }
 
-std::unique_ptr<BlockSprite> BlockSprite::createBallBS() {
+std::unique_ptr<BlockSprite> BlockSprite::createBallBS(const engine::SpriteFrameCache& frames) {
     auto item = std::make_unique<BlockSprite>();
     // A ball with a gold ring and a "+", so that it reads as a ball to collect, not one in
     // flight.
-    if (!item->initWithSpriteFrameName(AssetCatalog::kFrameBallItem)) return nullptr;
+    if (!item->initWithSpriteFrameName(frames, AssetCatalog::kFrameBallItem)) return nullptr;
     return item;
 }
 

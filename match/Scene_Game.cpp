@@ -60,9 +60,10 @@ engine::Sprite* addStaticBox(engine::Node& layer, engine::Size size, Vec2 anchor
     return layer.addChild(std::move(sprite), kZField, tag);
 }
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, Vec2 position,
-                        int z, int tag, float room = 0) {
-    auto label = engine::Label::createWithSystemFont(text, "", size);
+engine::Label* addLabel(engine::TextRasteriser& rasteriser, engine::Node& parent,
+                        const std::string& text, float size, Vec2 position, int z, int tag,
+                        float room = 0) {
+    auto label = engine::Label::createWithSystemFont(rasteriser, text, "", size);
     label->setMaxWidth(room);
     label->setPosition(position);
     return parent.addChild(std::move(label), z, tag);
@@ -86,9 +87,8 @@ engine::Color3B Scene_Game::tintFor(int hitPoints) const {
 
 bool Scene_Game::init() {
     engine::Engine& engine = engine::Engine::get();
-    ScreenBuilder build;
-    for (const char* frame : kMatchFrames) build.require(frame);
-    if (!build.complete()) return ScreenBuilder::giveUp();
+    for (const char* frame : kMatchFrames) build_.require(frame);
+    if (!build_.complete()) return ScreenBuilder::giveUp();
 
     g_Data.bestScore = StoredSettings::highScore();
     g_Data.totalGoals = StoredSettings::totalGoals();
@@ -114,14 +114,17 @@ bool Scene_Game::init() {
         engine.audio().preload(std::string(sound));
 
     // Pause button.
-    auto normal = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameSmallButton);
-    auto pressed = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameSmallButton);
+    auto normal =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameSmallButton);
+    auto pressed =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameSmallButton);
     if (!normal || !pressed) return false;
     pressed->setColor(Palette::kPressedTint);
     auto button = engine::MenuItemSprite::create(std::move(normal), std::move(pressed),
                                                  [this](engine::Node* s) { Callback_Pause(s); });
     button->setPosition(kPauseButtonPos);
-    if (auto icon = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameIconPause)) {
+    if (auto icon = engine::Sprite::createWithSpriteFrameName(build_.frames(),
+                                                              AssetCatalog::kFrameIconPause)) {
         icon->setPosition(kPauseIconPos);
         button->addChild(std::move(icon));
     }
@@ -130,7 +133,8 @@ bool Scene_Game::init() {
     menu->setPosition(0, 0);
     addChild(std::move(menu), kZOverField);
 
-    auto background = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBackground);
+    auto background =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameBackground);
     if (!background) return false;
     background->setPosition(DesignArea::kCentre);
     addChild(std::move(background), kZField);
@@ -141,7 +145,8 @@ bool Scene_Game::init() {
     blockDraw();
     createBalls();
 
-    auto guide = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameGuide);
+    auto guide =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameGuide);
     if (!guide) return false;
     guide->setAnchorPoint(kAnchorMiddleLeft);
     guide->setPosition(kickOffX_, kWaitingY);
@@ -150,8 +155,9 @@ bool Scene_Game::init() {
 
     addScoreBoard();
 
-    ballCountLabel_ = addLabel(*this, std::to_string(g_Data.ballCount), kBallCountSize,
-                               {kickOffX_, kBallCountY}, kZField, kTagBallCountLabel);
+    ballCountLabel_ =
+        addLabel(build_.text(), *this, std::to_string(g_Data.ballCount), kBallCountSize,
+                 {kickOffX_, kBallCountY}, kZField, kTagBallCountLabel);
     ballCountLabel_->setColor(Palette::kBlack);
 
     SoundEffect::play(AssetCatalog::kSoundKickOff);
@@ -215,7 +221,8 @@ void Scene_Game::addGoal() {
     goalSensor_ = addStaticBox(*this, kGoalSensorSize, kAnchorBottomCentre, {goalX_, kGoalSensorY},
                                kBouncy, kCatGoalSensor, 0, kCatBall, kTagGoalSensor);
 
-    if (auto picture = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameGoal)) {
+    if (auto picture =
+            engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameGoal)) {
         picture->setAnchorPoint(kAnchorBottomCentre);
         picture->setPosition(goalX_, kGoalPictureY);
         picture->setScale(kGoalPictureScale);
@@ -224,25 +231,27 @@ void Scene_Game::addGoal() {
 }
 
 void Scene_Game::addScoreBoard() {
-    auto board = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameScoreBoard);
+    auto board =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameScoreBoard);
     if (!board) return;
     board->setAnchorPoint(kScoreBoardAnchor);
     board->setPosition(kScoreBoardPos);
     engine::Sprite* shown = addChild(std::move(board), kZField, kTagScoreBoard);
-    bestScoreLabel_ = addLabel(*shown, bestScoreText(g_Data.bestScore), kBestScoreSize,
-                               kBestScorePos, kZField, kTagBestScoreLabel, kScoreBoardRoom);
+    bestScoreLabel_ =
+        addLabel(build_.text(), *shown, bestScoreText(g_Data.bestScore), kBestScoreSize,
+                 kBestScorePos, kZField, kTagBestScoreLabel, kScoreBoardRoom);
     bestScoreLabel_->setColor(Palette::kBlack);
-    scoreLabel_ = addLabel(*shown, std::to_string(g_Data.score), kScoreSize, kScorePos, kZField,
-                           kTagScoreLabel, kScoreBoardRoom);
-    addLabel(*shown, g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize, kCaptionPos, kZField,
-             engine::Node::kNoTag, kScoreBoardRoom);
+    scoreLabel_ = addLabel(build_.text(), *shown, std::to_string(g_Data.score), kScoreSize,
+                           kScorePos, kZField, kTagScoreLabel, kScoreBoardRoom);
+    addLabel(build_.text(), *shown, g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize,
+             kCaptionPos, kZField, engine::Node::kNoTag, kScoreBoardRoom);
 }
 
 // The KICK OFF and GAME OVER banners: the text slides in to the centre, holds and slides out
 // over a dark band; the GAME OVER band hands over to the result screen as it closes.
 void Scene_Game::runBanner(const char* text, bool endsMatch) {
-    engine::Label* banner = addLabel(*this, text, kBannerSize, kBannerStart, kZBanner,
-                                     engine::Node::kNoTag, kBannerRoom);
+    engine::Label* banner = addLabel(build_.text(), *this, text, kBannerSize, kBannerStart,
+                                     kZBanner, engine::Node::kNoTag, kBannerRoom);
     banner->runAction(engine::Sequence::create(
         engine::DelayTime::create(kBannerWait), engine::MoveBy::create(kBannerSlide, kBannerStep),
         engine::DelayTime::create(kBannerHold), engine::MoveBy::create(kBannerSlide, kBannerStep),

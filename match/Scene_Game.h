@@ -9,6 +9,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "screens/Screen.h"
+#include "screens/ScreenBuilder.h"
 
 namespace engine {
 class Label;
@@ -105,6 +106,9 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     std::vector<engine::Color3B> blockColors_;
     engine::Vec2 shotVelocity_;
     int ballsLeft_;
+
+    // What the match's sprites and labels are made with (the engine's frame cache and text).
+    ScreenBuilder build_;
 
     // What the match built once and keeps all match long, owned by this layer; a frame
     // missing from the atlas may leave one of them out.

@@ -35,7 +35,7 @@ void Scene_Game::createBalls() {
         body->setCategoryBitmask(kCatBall);
         body->setCollisionBitmask(kBallCollision);
         body->setContactTestBitmask(kBallContactTest);
-        auto ball = BallSprite::createBall();
+        auto ball = BallSprite::createBall(build_.frames());
         if (!ball) return;
         ball->setActive(false);
         ball->setPosition(kickOffX_, kWaitingY);

@@ -21,8 +21,8 @@ void Scene_Game::fCreateGoalEff() {
         engine::Sequence::create(engine::DelayTime::create(kGoalSoundWindow),
                                  engine::CallFunc::create([this] { setGoalSoundPlaytoFalse(); })));
 
-    auto banner =
-        engine::Label::createWithSystemFont(g_TEXT.Get_Text(text_id::kGoal), "", kGoalBannerSize);
+    auto banner = engine::Label::createWithSystemFont(
+        build_.text(), g_TEXT.Get_Text(text_id::kGoal), "", kGoalBannerSize);
     banner->setMaxWidth(kBannerRoom);
     banner->setPosition(kGoalBannerStart);
     const float bannerHeight = banner->contentSize().height;
@@ -33,8 +33,8 @@ void Scene_Game::fCreateGoalEff() {
         engine::MoveBy::create(kGoalBannerSlide, kGoalBannerStep), engine::RemoveSelf::create()));
     addChild(std::move(banner), kZBanner);
 
-    auto subLine = engine::Label::createWithSystemFont(g_TEXT.Get_Text(text_id::kTitleOneLine), "",
-                                                       kGoalSubLineSize);
+    auto subLine = engine::Label::createWithSystemFont(
+        build_.text(), g_TEXT.Get_Text(text_id::kTitleOneLine), "", kGoalSubLineSize);
     subLine->setMaxWidth(kBannerRoom);
     subLine->setPosition(kGoalSubLinePos);
     const float subLineHeight = subLine->contentSize().height;
@@ -64,7 +64,7 @@ void Scene_Game::setGoalSoundPlaytoFalse() {
 }
 
 void Scene_Game::fCreatePlusOneEff(engine::Node* at) {
-    auto label = engine::Label::createWithSystemFont("+1", "", kPlusOneSize);
+    auto label = engine::Label::createWithSystemFont(build_.text(), "+1", "", kPlusOneSize);
     label->setColor(Palette::kBlack);
     label->setPosition(at->position());
     label->runAction(engine::Sequence::create(engine::MoveBy::create(kPlusOneTime, kPlusOneRise),
@@ -80,7 +80,7 @@ void Scene_Game::fCreateBurst(engine::Node* at, int particles, float side, int s
     const char* frame =
         side >= kBigBurst.side ? AssetCatalog::kFrameChip : AssetCatalog::kFrameSpark;
     for (int i = 0; i < particles; ++i) {
-        auto square = engine::Sprite::createWithSpriteFrameName(frame);
+        auto square = engine::Sprite::createWithSpriteFrameName(build_.frames(), frame);
         if (!square) {
             square = engine::Sprite::create();
             square->setTextureRect({0, 0, side, side});
@@ -106,7 +106,8 @@ void Scene_Game::fCreateBlockParticleSml(engine::Node* at) {
 }
 
 void Scene_Game::fCreateGhostDownBall(Vec2 from) {
-    auto ghost = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBall);
+    auto ghost =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameBall);
     if (!ghost) return;
     ghost->setPosition(from);
     ghost->setOpacity(kGhostOpacity);
@@ -115,7 +116,8 @@ void Scene_Game::fCreateGhostDownBall(Vec2 from) {
 }
 
 void Scene_Game::fCreateGhostStickeyDownBall(Vec2 to, Vec2 from) {
-    auto ghost = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBall);
+    auto ghost =
+        engine::Sprite::createWithSpriteFrameName(build_.frames(), AssetCatalog::kFrameBall);
     if (!ghost) return;
     ghost->setPosition(from);
     ghost->setOpacity(kGhostOpacity);

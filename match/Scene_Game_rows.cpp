@@ -54,14 +54,15 @@ void popIn(engine::Node* node, double delay) {
 BlockSprite* Scene_Game::placeFieldObject(int hitPoints, Vec2 position) {
     const bool item = hitPoints == kHitPointsItem;
     std::unique_ptr<BlockSprite> object =
-        item                          ? BlockSprite::createBallBS()
-        : hitPoints == kHitPointsGray ? BlockSprite::createGrayBS()
-        : hitPoints == kHitPointsGlue ? BlockSprite::createGlueBS()
-                                      : BlockSprite::createBS();
+        item                          ? BlockSprite::createBallBS(build_.frames())
+        : hitPoints == kHitPointsGray ? BlockSprite::createGrayBS(build_.frames())
+        : hitPoints == kHitPointsGlue ? BlockSprite::createGlueBS(build_.frames())
+                                      : BlockSprite::createBS(build_.frames(), build_.text());
     if (!object) return nullptr;
     object->setHP(hitPoints);
     if (item) {
-        if (auto glow = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBallGlow)) {
+        if (auto glow = engine::Sprite::createWithSpriteFrameName(build_.frames(),
+                                                                  AssetCatalog::kFrameBallGlow)) {
             glow->setPosition(kItemGlowPos);
             glow->setOpacity(kItemGlowOpacity);
             object->addChild(std::move(glow), kZGlow);

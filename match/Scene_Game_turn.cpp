@@ -73,7 +73,8 @@ void Scene_Game::ballVsCrossline() {
         if (child->tag() != kTagBall || child->position().y >= kCrossLineY) continue;
         const float x = child->position().x;
         if (!goalScored_) kickOffX_ = x;
-        if (auto ghost = engine::Sprite::createWithSpriteFrameName(AssetCatalog::kFrameBall)) {
+        if (auto ghost = engine::Sprite::createWithSpriteFrameName(build_.frames(),
+                                                                   AssetCatalog::kFrameBall)) {
             ghost->setPosition(x, kWaitingY);
             ghost->setOpacity(kGhostOpacity);
             addChild(std::move(ghost), kZField, kTagGhostBall);

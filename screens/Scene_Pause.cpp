@@ -37,9 +37,8 @@ bool Scene_Pause::init() {
     ScreenBuilder build;
     addChild(build.background());
     addChild(ScreenBuilder::board(kBoardOpacity, kBoardBottom));
-    auto heading =
-        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kPause), ScreenBuilder::kHeadingSize,
-                             Palette::kWhite, ScreenBuilder::kScreenRoom);
+    auto heading = build.label(g_TEXT.Get_Text(text_id::kPause), ScreenBuilder::kHeadingSize,
+                               Palette::kWhite, ScreenBuilder::kScreenRoom);
     heading->setPosition(kHeadingPos);
     addChild(std::move(heading));
 

@@ -33,8 +33,8 @@ bool Scene_Quit::init() {
 
     ScreenBuilder build;
     addChild(build.background());
-    auto question = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kQuitQuestion), kQuestionSize,
-                                         Palette::kBlack, ScreenBuilder::kScreenRoom);
+    auto question = build.label(g_TEXT.Get_Text(text_id::kQuitQuestion), kQuestionSize,
+                                Palette::kBlack, ScreenBuilder::kScreenRoom);
     question->setPosition(kQuestionPos);
     addChild(std::move(question));
 

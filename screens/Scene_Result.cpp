@@ -60,28 +60,27 @@ bool Scene_Result::init() {
     ScreenBuilder build;
     addChild(build.background());
     addChild(ScreenBuilder::board(kBoardOpacity, kBoardBottom));
-    auto heading =
-        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kResult), ScreenBuilder::kHeadingSize,
-                             Palette::kWhite, ScreenBuilder::kScreenRoom);
+    auto heading = build.label(g_TEXT.Get_Text(text_id::kResult), ScreenBuilder::kHeadingSize,
+                               Palette::kWhite, ScreenBuilder::kScreenRoom);
     heading->setPosition(kHeadingPos);
     addChild(std::move(heading));
-    auto best = ScreenBuilder::label(g_TEXT.withNumber(text_id::kBestScore, g_Data.bestScore),
-                                     kBestSize, Palette::kBlack, ScreenBuilder::kScreenRoom);
+    auto best = build.label(g_TEXT.withNumber(text_id::kBestScore, g_Data.bestScore), kBestSize,
+                            Palette::kBlack, ScreenBuilder::kScreenRoom);
     best->setPosition(kBestPos);
     addChild(std::move(best));
     auto circle = build.sprite(AssetCatalog::kFrameScoreCircle);
     circle->setPosition(kScorePos);
     addChild(std::move(circle));
-    auto score = ScreenBuilder::label("0", kScoreSize, Palette::kBlack, ScreenBuilder::kPanelRoom);
+    auto score = build.label("0", kScoreSize, Palette::kBlack, ScreenBuilder::kPanelRoom);
     score->setPosition(kScorePos);
     addChild(std::move(score), 0, kScoreLabelTag);
-    auto caption = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize,
-                                        kCaptionGrey, ScreenBuilder::kPanelRoom);
+    auto caption = build.label(g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize, kCaptionGrey,
+                               ScreenBuilder::kPanelRoom);
     caption->setPosition(kCaptionPos);
     addChild(std::move(caption));
     if (g_Data.newBestScore) {
-        auto record = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kNewRecord), kNewRecordSize,
-                                           kNewRecordBlue, ScreenBuilder::kPanelRoom);
+        auto record = build.label(g_TEXT.Get_Text(text_id::kNewRecord), kNewRecordSize,
+                                  kNewRecordBlue, ScreenBuilder::kPanelRoom);
         record->setPosition(kNewRecordPos);
         record->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::TintTo::create(kTintSeconds, kNewRecordCycle[0]),
@@ -129,9 +128,8 @@ void Scene_Result::fCreateUI() {
     auto share = build.button(AssetCatalog::kFrameShare, kShareFrom,
                               ScreenBuilder::call(this, &Scene_Result::Callback_Share));
     // Under the share button, centred on the screen's middle.
-    auto shareCaption =
-        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kShareScore), kShareCaptionSize,
-                             Palette::kBlack, ScreenBuilder::kScreenRoom);
+    auto shareCaption = build.label(g_TEXT.Get_Text(text_id::kShareScore), kShareCaptionSize,
+                                    Palette::kBlack, ScreenBuilder::kScreenRoom);
     shareCaption->setPosition(kShareCaptionPos);
     share->addChild(std::move(shareCaption));
     share->runAction(engine::EaseElasticOut::create(engine::MoveTo::create(kShareSeconds, kShareTo),

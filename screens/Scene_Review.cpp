@@ -41,8 +41,8 @@ bool Scene_Review::init() {
     addChild(std::move(bg));
     addChild(ScreenBuilder::board(Palette::kOpaque, kPanelBottom));
     auto message =
-        ScreenBuilder::label(g_TEXT.Get_Text(text_id::kReviewMessage), ScreenBuilder::kCaptionSize,
-                             Palette::kBlack, ScreenBuilder::kPanelRoom);
+        build.label(g_TEXT.Get_Text(text_id::kReviewMessage), ScreenBuilder::kCaptionSize,
+                    Palette::kBlack, ScreenBuilder::kPanelRoom);
     message->setAlignment(engine::TextAlignment::Center);
     message->setPosition(kMessagePos);
     addChild(std::move(message));
@@ -51,9 +51,8 @@ bool Scene_Review::init() {
     auto review = build.button(AssetCatalog::kFrameBigButton, kReviewPos,
                                ScreenBuilder::call(this, &Scene_Review::Callback_GotoReview));
     // This big button has no icon: its caption is centred on the whole button.
-    auto caption =
-        ScreenBuilder::label(kReviewCaption, ScreenBuilder::kCaptionSize, Palette::kWhite,
-                             kReviewButtonWidth - 2 * ScreenBuilder::kMargin);
+    auto caption = build.label(kReviewCaption, ScreenBuilder::kCaptionSize, Palette::kWhite,
+                               kReviewButtonWidth - 2 * ScreenBuilder::kMargin);
     caption->setPosition(kReviewCaptionPos);
     review->addChild(std::move(caption));
     items.push_back(std::move(review));

@@ -76,7 +76,7 @@ bool Scene_Title::init() {
         mark->setPosition(kRateMarkPos);
         addChild(std::move(mark));
     }
-    auto version = ScreenBuilder::label(kVersion, kVersionSize, Palette::kBlack);
+    auto version = build.label(kVersion, kVersionSize, Palette::kBlack);
     version->setAnchorPoint(kAnchorBottomRight);
     version->setPosition(kBottomRight);
     addChild(std::move(version));
@@ -106,13 +106,13 @@ void Scene_Title::fInit_buttons() {
     // The name's lines start right of the ball and end before the screen's edge.
     const engine::Vec2 nameAt = kBallIcon + kNameOffset;
     const float nameRoom = DesignArea::kWidth - ScreenBuilder::kMargin - nameAt.x;
-    auto first = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kTitleFirstLine), kFirstLineSize,
-                                      Palette::kBlack, nameRoom);
+    auto first = build.label(g_TEXT.Get_Text(text_id::kTitleFirstLine), kFirstLineSize,
+                             Palette::kBlack, nameRoom);
     first->setAnchorPoint(ScreenBuilder::kAnchorBottomLeft);
     first->setPosition(nameAt + kFirstLineDrop);
     buttonLayer_->addChild(std::move(first));
-    auto second = ScreenBuilder::label(g_TEXT.Get_Text(text_id::kTitleSecondLine), kSecondLineSize,
-                                       Palette::kWhite, nameRoom);
+    auto second = build.label(g_TEXT.Get_Text(text_id::kTitleSecondLine), kSecondLineSize,
+                              Palette::kWhite, nameRoom);
     second->setAnchorPoint(kAnchorTopLeft);
     second->setPosition(nameAt);
     buttonLayer_->addChild(std::move(second));

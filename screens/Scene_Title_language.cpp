@@ -44,7 +44,8 @@ void Scene_Title::Callback_Langu(engine::Node* /*sender*/) {
     box->setPosition(kBoxPos);
     engine::Sprite* shown = addChild(std::move(box), kLanguageBoxZ);
 
-    auto name = ScreenBuilder::label(kMeasuredWord, kNameSize, kNameColor);
+    ScreenBuilder build;
+    auto name = build.label(kMeasuredWord, kNameSize, kNameColor);
     const float w = name->contentSize().width + kBoxMargin;
     name->setPosition(w / 2, kBoxHeight / 2);
     engine::Label* label = shown->addChild(std::move(name));

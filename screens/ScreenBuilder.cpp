@@ -9,21 +9,20 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/director/Engine.h"
 
-ScreenBuilder::ScreenBuilder() {
-    if (!engine::Engine::get().frames().addSpriteFramesWithFile(
-            std::string(AssetCatalog::kAtlasFile)))
-        complete_ = false;
+ScreenBuilder::ScreenBuilder()
+    : frames_(engine::Engine::get().frames()), text_(engine::Engine::get().text()) {
+    if (!frames_.addSpriteFramesWithFile(std::string(AssetCatalog::kAtlasFile))) complete_ = false;
 }
 
 std::unique_ptr<engine::Sprite> ScreenBuilder::sprite(const std::string& frame) {
-    auto s = engine::Sprite::createWithSpriteFrameName(frame);
+    auto s = engine::Sprite::createWithSpriteFrameName(frames_, frame);
     if (s) return s;
     require(frame);
     return engine::Sprite::create();
 }
 
 void ScreenBuilder::require(const std::string& frame) {
-    if (engine::Engine::get().frames().spriteFrameByName(frame)) return;
+    if (frames_.spriteFrameByName(frame)) return;
     std::fprintf(stderr, "quobalt: the atlas has no frame %s\n", frame.c_str());
     complete_ = false;
 }
@@ -79,15 +78,15 @@ std::unique_ptr<engine::MenuItemSprite> ScreenBuilder::bigButton(
 }
 
 std::unique_ptr<engine::Label> ScreenBuilder::label(const std::string& text, float fontSize,
-                                                    engine::Color3B color, float room) {
-    auto l = engine::Label::createWithSystemFont(text, "", fontSize);
+                                                    engine::Color3B color, float room) const {
+    auto l = engine::Label::createWithSystemFont(text_, text, "", fontSize);
     l->setColor(color);
     l->setMaxWidth(room);
     return l;
 }
 
 std::unique_ptr<engine::Label> ScreenBuilder::bigButtonCaption(const std::string& text,
-                                                               float fontSize) {
+                                                               float fontSize) const {
     auto caption = label(text, fontSize, Palette::kWhite, kCaptionRoom);
     caption->setAnchorPoint(kAnchorCaptionEnd);
     caption->setPosition(kBigCaptionEnd);

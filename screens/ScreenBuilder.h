@@ -9,6 +9,11 @@
 #include "engine/core/MenuItemSprite.h"
 #include "engine/core/Sprite.h"
 
+namespace engine {
+class SpriteFrameCache;
+class TextRasteriser;
+}  // namespace engine
+
 // What the screens around the match are built from: atlas sprites, two-image buttons,
 // plain rectangles and system-font labels. A frame missing from the atlas gives an empty
 // sprite and marks the build incomplete, so that a screen can refuse to be shown rather
@@ -35,8 +40,14 @@ class ScreenBuilder {
     static constexpr float kPanelRoom = kBoardSize.width - 2 * kMargin;
     static constexpr float kCaptionRoom = 174;
 
-    // Loads "pngall.plist" into the frame cache (free after the first screen).
+    // Builds with the engine's frame cache and text rasteriser; loads "pngall.plist" into
+    // the cache (free after the first screen).
     ScreenBuilder();
+
+    // What every sprite and label of the game is made with, for what the builder does not
+    // make itself.
+    engine::SpriteFrameCache& frames() const { return frames_; }
+    engine::TextRasteriser& text() const { return text_; }
 
     bool complete() const { return complete_; }
     // A frame the screen draws only later; a missing one is named and marks the build
@@ -73,11 +84,13 @@ class ScreenBuilder {
     }
     // A label in the default system face, centre anchor unless moved, drawn smaller when
     // it is wider than `room` (0: as wide as it comes).
-    static std::unique_ptr<engine::Label> label(const std::string& text, float fontSize,
-                                                engine::Color3B color, float room = 0);
+    std::unique_ptr<engine::Label> label(const std::string& text, float fontSize,
+                                         engine::Color3B color, float room = 0) const;
     // A big button's caption: white, ending at kBigCaptionEnd, within kCaptionRoom.
-    static std::unique_ptr<engine::Label> bigButtonCaption(const std::string& text, float fontSize);
+    std::unique_ptr<engine::Label> bigButtonCaption(const std::string& text, float fontSize) const;
 
   private:
+    engine::SpriteFrameCache& frames_;
+    engine::TextRasteriser& text_;
     bool complete_ = true;
 };

@@ -85,24 +85,26 @@ struct Output {
 };
 
 // The match's look at its busiest: the pitch, 60 numbered blocks, 1000 balls.
-std::unique_ptr<Scene> matchLikeScene(std::vector<Node*>& balls) {
+std::unique_ptr<Scene> matchLikeScene(Engine& engine, std::vector<Node*>& balls) {
     auto scene = Scene::create();
-    auto bg = Sprite::createWithSpriteFrameName("bg.png");
+    auto bg = Sprite::createWithSpriteFrameName(engine.frames(), "bg.png");
     bg->setPosition({240, 400});
     bg->setScale(480 / bg->contentSize().width, 800 / bg->contentSize().height);
     scene->addChild(std::move(bg));
     for (int i = 0; i < kBlocks; ++i) {
-        auto block = Sprite::createWithSpriteFrameName(i % 7 ? "block_w.png" : "block_g.png");
+        auto block = Sprite::createWithSpriteFrameName(engine.frames(),
+                                                       i % 7 ? "block_w.png" : "block_g.png");
         block->setScale(78 / block->contentSize().width, 48 / block->contentSize().height);
         block->setPosition({40.0f + 80 * (i % 6), 690.0f - 52 * (i / 6)});
         block->setColor({static_cast<uint8_t>(120 + i * 2), 200, 90});
         Sprite* b = scene->addChild(std::move(block));
-        auto label = Label::createWithSystemFont(std::to_string(1 + i * 7 % 90), "", 22);
+        auto label =
+            Label::createWithSystemFont(engine.text(), std::to_string(1 + i * 7 % 90), "", 22);
         label->setPosition({b->position().x, b->position().y});
         scene->addChild(std::move(label));
     }
     for (int i = 0; i < kBalls; ++i) {
-        auto ball = Sprite::createWithSpriteFrameName("ball.png");
+        auto ball = Sprite::createWithSpriteFrameName(engine.frames(), "ball.png");
         ball->setScale(20 / ball->contentSize().width);
         balls.push_back(scene->addChild(std::move(ball)));
     }
@@ -146,7 +148,7 @@ struct Bench {
             why = "no atlas";
             return false;
         }
-        engine->director().runWithScene(matchLikeScene(balls));
+        engine->director().runWithScene(matchLikeScene(*engine, balls));
         frame(0);
         return true;
     }

@@ -184,7 +184,8 @@ struct LabelFrames {
         engine = Engine::create(std::move(s));
         auto scene = Scene::create();
         for (int i = 0; i < count; ++i) {
-            Label* l = scene->addChild(Label::createWithSystemFont("0", "", kFontSize));
+            Label* l =
+                scene->addChild(Label::createWithSystemFont(engine->text(), "0", "", kFontSize));
             l->setPosition({40.0f + 80 * (i % 6), 700.0f - 50 * (i / 6)});
             labels.push_back(l);
         }

@@ -87,7 +87,7 @@ BENCHMARK(BM_RenderLabelTexture)->Unit(benchmark::kMicrosecond);
 void BM_UnchangedLabelFrame(benchmark::State& state) {
     auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, "", 1));
     auto scene = Scene::create();
-    Label* l = scene->addChild(Label::createWithSystemFont("KICK OFF !!", "", 60));
+    Label* l = scene->addChild(Label::createWithSystemFont(engine->text(), "KICK OFF !!", "", 60));
     l->setPosition({240, 400});
     engine->director().runWithScene(std::move(scene));
     for (auto _ : state) engine->stepFrame(true);

@@ -33,7 +33,8 @@ std::unique_ptr<Engine> matchSizedBoard() {
         auto face = Sprite::create();
         face->setTextureRect({0, 0, 80, 50});
         block->addChild(std::move(face), 0, 11);
-        block->addChild(Label::createWithSystemFont(std::to_string(i + 1), "", 20), 1, 12);
+        block->addChild(Label::createWithSystemFont(e->text(), std::to_string(i + 1), "", 20), 1,
+                        12);
     }
     for (int i = 0; i < 40; ++i) {
         auto ball = Sprite::create();

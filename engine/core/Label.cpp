@@ -1,14 +1,14 @@
 #include "engine/core/Label.h"
 
 #include "engine/core/Renderer.h"
-#include "engine/director/Engine.h"
 
 namespace engine {
 
-std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text,
+std::unique_ptr<Label> Label::createWithSystemFont(TextRasteriser& rasteriser,
+                                                   const std::string& text,
                                                    const std::string& fontName, float fontSize,
                                                    Size dimensions, TextAlignment hAlign) {
-    auto label = std::make_unique<Label>();
+    auto label = std::make_unique<Label>(rasteriser);
     label->text_ = text;
     label->fontName_ = fontName;
     label->fontSize_ = fontSize;
@@ -18,15 +18,12 @@ std::unique_ptr<Label> Label::createWithSystemFont(const std::string& text,
     return label;
 }
 
-void Label::setDefaultLanguage(const std::string& tag) {
-    if (Engine* e = Engine::current()) e->text().setDefaultLanguage(tag);
-}
-
-Label::Label() {
+Label::Label(TextRasteriser& rasteriser)
+    : rasteriser_(&rasteriser),
+      // A label keeps the display language it was made in; a later change of language is
+      // for labels built afterwards.
+      language_(rasteriser.defaultLanguage()) {
     setAnchorPoint({0.5f, 0.5f});
-    // A label keeps the display language it was made in; a later change of language is for
-    // labels built afterwards.
-    if (Engine* e = Engine::current()) language_ = e->text().defaultLanguage();
 }
 
 Label::~Label() = default;
@@ -79,9 +76,7 @@ TextStyle Label::style() const {
 
 void Label::relayout() {
     stale_ = true;
-    Engine* e = Engine::current();
-    if (!e) return;
-    Size measured = e->text().measure(text_, style());
+    Size measured = rasteriser_->measure(text_, style());
     // A wrapped label fits its lines to its own width already.
     fit_ = 1;
     if (dimensions_.width <= 0 && maxWidth_ > 0 && measured.width > maxWidth_)
@@ -92,13 +87,11 @@ void Label::relayout() {
 
 void Label::draw(Renderer& renderer, const Affine& m) {
     if (text_.empty() || opacity() == 0) return;
-    Engine* e = Engine::current();
-    if (!e) return;
     Vec2 scale = renderer.displayScale();
     if (stale_ || !(scale == textureScale_)) {
         // A shrunk text is drawn at its shown size, crisp, rather than drawn large and
         // shrunk; its origin is in points of the layout before shrinking.
-        RasterisedText r = e->text().render(text_, style(), scale * fit_);
+        RasterisedText r = rasteriser_->render(text_, style(), scale * fit_);
         texture_ =
             r.image.width > 0 && r.image.height > 0 ? renderer.createTexture(r.image) : nullptr;
         textureScale_ = scale;

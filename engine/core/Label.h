@@ -15,17 +15,18 @@ class Texture;
 // tinted by its colour (white by default) and opacity.
 class Label : public Node {
   public:
-    // `fontName` empty: the default face. `dimensions` zero: as large as the text; a width
-    // wraps the text at it, the lines aligned by `hAlign` inside it.
-    static std::unique_ptr<Label> createWithSystemFont(const std::string& text,
+    // Measured and drawn by `rasteriser`, which must outlive the label (the engine's does: it
+    // goes after every scene and every retired node). `fontName` empty: the default face.
+    // `dimensions` zero: as large as the text; a width wraps the text at it, the lines
+    // aligned by `hAlign` inside it.
+    static std::unique_ptr<Label> createWithSystemFont(TextRasteriser& rasteriser,
+                                                       const std::string& text,
                                                        const std::string& fontName, float fontSize,
                                                        Size dimensions = {},
                                                        TextAlignment hAlign = TextAlignment::Left);
-    // The language labels created from now on take (a BCP 47 tag such as "ja" or "zh-TW"),
-    // so that shared CJK characters show in that language's forms.
-    static void setDefaultLanguage(const std::string& tag);
 
-    Label();
+    // Takes the rasteriser's default language (TextRasteriser::setDefaultLanguage).
+    explicit Label(TextRasteriser& rasteriser);
     ~Label() override;
 
     void setString(const std::string& text);
@@ -52,6 +53,7 @@ class Label : public Node {
     TextStyle style() const;
     void relayout();
 
+    TextRasteriser* rasteriser_;  // observing, never null
     std::string text_;
     std::string fontName_;
     float fontSize_ = 12;

@@ -2,7 +2,6 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Renderer.h"
-#include "engine/director/Engine.h"
 
 namespace engine {
 
@@ -10,15 +9,16 @@ Sprite::Sprite() {
     setAnchorPoint({0.5f, 0.5f});
 }
 
-std::unique_ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
+std::unique_ptr<Sprite> Sprite::createWithSpriteFrameName(const SpriteFrameCache& frames,
+                                                          const std::string& name) {
     auto s = std::make_unique<Sprite>();
-    if (!s->initWithSpriteFrameName(name)) return nullptr;
+    if (!s->initWithSpriteFrameName(frames, name)) return nullptr;
     return s;
 }
 
-std::unique_ptr<Sprite> Sprite::create(const std::string& file) {
+std::unique_ptr<Sprite> Sprite::create(SpriteFrameCache& frames, const std::string& file) {
     auto s = std::make_unique<Sprite>();
-    if (!s->initWithFile(file)) return nullptr;
+    if (!s->initWithFile(frames, file)) return nullptr;
     return s;
 }
 
@@ -26,16 +26,16 @@ std::unique_ptr<Sprite> Sprite::create() {
     return std::make_unique<Sprite>();
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    const SpriteFrame* f = Engine::get().frames().spriteFrameByName(name);
+bool Sprite::initWithSpriteFrameName(const SpriteFrameCache& frames, const std::string& name) {
+    const SpriteFrame* f = frames.spriteFrameByName(name);
     if (!f) return false;
     setSpriteFrame(*f);
     frameName_ = name;
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& file) {
-    const SpriteFrame* f = Engine::get().frames().imageFrame(file);
+bool Sprite::initWithFile(SpriteFrameCache& frames, const std::string& file) {
+    const SpriteFrame* f = frames.imageFrame(file);
     if (!f) return false;
     setSpriteFrame(*f);
     return true;

@@ -8,20 +8,25 @@
 
 namespace engine {
 
+class SpriteFrameCache;
+
 // A textured (or, without a texture, white) quad of its content size, tinted by its colour.
 class Sprite : public Node {
   public:
-    // From a frame of the loaded atlases; nullptr when no such frame is loaded.
-    static std::unique_ptr<Sprite> createWithSpriteFrameName(const std::string& name);
-    // From a stand-alone image file under the asset folder; nullptr when it cannot be loaded.
-    static std::unique_ptr<Sprite> create(const std::string& file);
+    // From a frame of the atlases `frames` has loaded; nullptr when it has no such frame.
+    // The sprite keeps the frame (its texture shared), not the cache.
+    static std::unique_ptr<Sprite> createWithSpriteFrameName(const SpriteFrameCache& frames,
+                                                             const std::string& name);
+    // From a stand-alone image file under the cache's asset folder, loaded there once;
+    // nullptr when it cannot be loaded.
+    static std::unique_ptr<Sprite> create(SpriteFrameCache& frames, const std::string& file);
     // Untextured: draws white in its texture rectangle, tinted by its colour.
     static std::unique_ptr<Sprite> create();
 
     Sprite();
     // Returns false (and changes nothing) when no such frame is loaded.
-    bool initWithSpriteFrameName(const std::string& name);
-    bool initWithFile(const std::string& file);
+    bool initWithSpriteFrameName(const SpriteFrameCache& frames, const std::string& name);
+    bool initWithFile(SpriteFrameCache& frames, const std::string& file);
     void setSpriteFrame(const SpriteFrame& frame);
     // For an untextured sprite: its size; the sprite's content size follows it.
     void setTextureRect(const Rect& rect);

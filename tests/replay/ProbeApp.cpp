@@ -122,9 +122,10 @@ class ProbeSplash : public SteppedLayer {
     ProbeSplash() {
         Engine::get().store().setBool("probeLaunched", true);
         // A small atlas of the probe's own, for the dump's frame names.
-        if (Engine::get().frames().addSpriteFramesWithFile(
-                QZ_SOURCE_DIR "/tests/replay/fixtures/probe_atlas.plist"))
-            if (auto badge = Sprite::createWithSpriteFrameName("yellow.png")) {
+        SpriteFrameCache& frames = Engine::get().frames();
+        if (frames.addSpriteFramesWithFile(QZ_SOURCE_DIR
+                                           "/tests/replay/fixtures/probe_atlas.plist"))
+            if (auto badge = Sprite::createWithSpriteFrameName(frames, "yellow.png")) {
                 badge->setPosition({440, 760});
                 addChild(std::move(badge), 4, 8);
             }
@@ -138,7 +139,7 @@ class ProbeSplash : public SteppedLayer {
         hidden->setVisible(false);
         hidden->setScale(0.25f, 2);
         addChild(std::move(hidden), -1, 7);
-        auto title = Label::createWithSystemFont("Probe \"1\"", "", 24);
+        auto title = Label::createWithSystemFont(Engine::get().text(), "Probe \"1\"", "", 24);
         title->setPosition({240, 700});
         addChild(std::move(title), 3);
         runAction(Sequence::create(

@@ -153,7 +153,7 @@ TEST_F(NodeTest, SpritesAndLayersHaveTheirDefaultAnchorsAndSizes) {
     engine_->director().runWithScene(std::move(scene));
     EXPECT_EQ(layer->contentSize(), Size(320, 560));
     EXPECT_EQ(layer->scene()->contentSize(), Size(320, 560));
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("no-such-frame.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName(engine_->frames(), "no-such-frame.png"), nullptr);
 }
 
 TEST_F(NodeTest, KindNameIsTheClassWithoutTheEngineNamespace) {

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/platform/headless/HeadlessServices.h"
+#include "engine/platform/headless/SoftwareRenderer.h"
 #include "tests/engine/render/PixelProbe.h"
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/TempDir.h"
@@ -97,10 +98,10 @@ TEST_F(AtlasTest, LoadsFramesInPointsAndSpritesDrawThem) {
     EXPECT_EQ(green->rect, Rect(4, 0, 4, 4));
     EXPECT_EQ(green->size, Size(2, 2)) << "pixels / scale";
     EXPECT_EQ(cache().spriteFrameByName("blue.png"), nullptr);
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("blue.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName(cache(), "blue.png"), nullptr);
 
     auto scene = Scene::create();
-    Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName("green.png"));
+    Sprite* s = scene->addChild(Sprite::createWithSpriteFrameName(cache(), "green.png"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->frameName(), "green.png");
     EXPECT_EQ(s->contentSize(), Size(2, 2));
@@ -114,6 +115,20 @@ TEST_F(AtlasTest, LoadsFramesInPointsAndSpritesDrawThem) {
         for (int x = 221; x < 259; ++x)
             ASSERT_TRUE(near(at(img, x, y), {0, 255, 0, 255})) << x << "," << y;
     EXPECT_TRUE(near(at(img, 218, 400), {0, 0, 0, 255}));
+}
+
+// A sprite's frame comes from the cache it is handed, not from the engine's.
+TEST_F(AtlasTest, ASpriteTakesItsFrameFromTheCacheItIsGiven) {
+    write("good.plist", atlasText(kGoodFrames));
+    SoftwareRenderer renderer;
+    SpriteFrameCache own(renderer, dir_.path());
+    ASSERT_TRUE(own.addSpriteFramesWithFile("good.plist"));
+    auto s = Sprite::createWithSpriteFrameName(own, "green.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->contentSize(), Size(2, 2));
+    EXPECT_EQ(s->spriteFrame().rect, Rect(4, 0, 4, 4));
+    EXPECT_EQ(Sprite::createWithSpriteFrameName(cache(), "green.png"), nullptr)
+        << "the engine's cache has loaded nothing";
 }
 
 TEST_F(AtlasTest, TheSameAtlasLoadsOnceAndFramesOutliveItsFiles) {

@@ -48,7 +48,8 @@ class LabelScreen {
         engine_->director().view()->setDesignResolution({480, 800},
                                                         engine::ResolutionPolicy::ExactFit);
         auto scene = Scene::create();
-        label_ = scene->addChild(Label::createWithSystemFont(text, "", size, dims, align));
+        label_ = scene->addChild(
+            Label::createWithSystemFont(engine_->text(), text, "", size, dims, align));
         label_->setPosition({240, 400});
         engine_->director().runWithScene(std::move(scene));
     }
@@ -244,12 +245,34 @@ TEST(Label, IsWhiteByDefaultAndTintedByColourAndOpacity) {
 TEST(Label, NewLabelsTakeTheDefaultLanguageAndKeepTheirOwn) {
     LabelScreen screen;
     EXPECT_EQ(screen.label_->getLanguage(), "");
-    Label::setDefaultLanguage("ja");
-    auto later = Label::createWithSystemFont("日本語", "", 20);
+    screen.engine_->text().setDefaultLanguage("ja");
+    auto later = Label::createWithSystemFont(screen.engine_->text(), "日本語", "", 20);
     EXPECT_EQ(later->getLanguage(), "ja");
     EXPECT_EQ(screen.label_->getLanguage(), "") << "a label keeps the language it was made in";
     later->setLanguage("zh-TW");
     EXPECT_EQ(later->getLanguage(), "zh-TW");
+}
+
+// A label measures, takes its language and draws with the rasteriser it was made with, not
+// with the engine's: it is usable (sized) before any scene or engine is involved.
+TEST(Label, MeasuresAndDrawsWithTheRasteriserItIsGiven) {
+    ASSERT_EQ(Engine::current(), nullptr);
+    CountingText own(makeHeadlessServices(QZ_ASSET_DIR, "", 1).text);
+    own.setDefaultLanguage("ko");
+    auto label = Label::createWithSystemFont(own, "Hello, world", "", 24);
+    EXPECT_EQ(label->getLanguage(), "ko");
+    EXPECT_GT(label->contentSize().width, 24.0f) << "sized at once, before any engine exists";
+
+    LabelScreen screen;  // the same text and size on the engine's rasteriser
+    EXPECT_EQ(label->contentSize(), screen.label_->contentSize());
+    EXPECT_EQ(screen.label_->getLanguage(), "") << "the engine's default is its own";
+    screen.frame();
+    const int engineRenders = screen.text_->renders;
+    Label* shown = screen.engine_->director().runningScene()->addChild(std::move(label));
+    shown->setPosition({240, 200});
+    screen.frame();
+    EXPECT_EQ(own.renders, 1);
+    EXPECT_EQ(screen.text_->renders, engineRenders);
 }
 
 TEST(Label, AMaxWidthShrinksALongerTextToFitAndLeavesOneThatFits) {

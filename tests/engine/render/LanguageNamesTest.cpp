@@ -86,11 +86,12 @@ TEST(LanguageNames, TheFourteenNamesDrawOnAScreenshot) {
     std::vector<Label*> names;
     float y = 780;
     for (const Language& l : languages()) {
-        Label* name = scene->addChild(Label::createWithSystemFont(l.name, "", 20));
+        Label* name = scene->addChild(Label::createWithSystemFont(engine->text(), l.name, "", 20));
         name->setLanguage(l.tag);
         name->setAnchorPoint({0, 1});
         name->setPosition({12, y});
-        Label* sample = scene->addChild(Label::createWithSystemFont(l.sample, "", 15));
+        Label* sample =
+            scene->addChild(Label::createWithSystemFont(engine->text(), l.sample, "", 15));
         sample->setLanguage(l.tag);
         sample->setAnchorPoint({0, 1});
         sample->setPosition({12, y - 30});

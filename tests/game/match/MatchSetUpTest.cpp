@@ -217,7 +217,7 @@ TEST(MatchSetUp, FieldObjectsCarryTheirPicturesLabelsAndBodies) {
 
 TEST(BlockAndBallSprites, FreshObjectsAndTheHitPointLabel) {
     MatchFixture m;
-    auto block = BlockSprite::createBS();
+    auto block = BlockSprite::createBS(m.engine().frames(), m.engine().text());
     EXPECT_EQ(block->getHP(), 0);
     block->setHP(0);
     EXPECT_EQ(m.labelText(block->getChildByTag(kTagBlockLabel)), "0");
@@ -225,8 +225,8 @@ TEST(BlockAndBallSprites, FreshObjectsAndTheHitPointLabel) {
     block->setHP(-2);  // a kind, not a count: the label keeps its text
     EXPECT_EQ(m.labelText(block->getChildByTag(kTagBlockLabel)), "7");
     EXPECT_EQ(block->getHP(), -2);
-    EXPECT_FALSE(BallSprite::createBall()->isActive());
-    EXPECT_EQ(BlockSprite::createBallBS()->childCount(), 0u);
+    EXPECT_FALSE(BallSprite::createBall(m.engine().frames())->isActive());
+    EXPECT_EQ(BlockSprite::createBallBS(m.engine().frames())->childCount(), 0u);
 }
 
 }  // namespace

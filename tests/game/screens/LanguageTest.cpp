@@ -107,7 +107,7 @@ TEST_F(LanguageButton, TheBoxIsAsWideAsTheWordLanguagePlusOneHundred) {
     startAtTitle();
     press();
     engine::Sprite* box = boxes().front();
-    auto word = engine::Label::createWithSystemFont("language", "", 18);
+    auto word = engine::Label::createWithSystemFont(engine_->text(), "language", "", 18);
     EXPECT_FLOAT_EQ(box->contentSize().width, word->contentSize().width + 100);
     EXPECT_EQ(box->position(), Vec2(240, 548));
     EXPECT_EQ(box->anchorPoint(), Vec2(0.5f, 0));
