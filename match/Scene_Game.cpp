@@ -13,9 +13,11 @@
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/MenuItemSprite.h"
+#include "engine/core/NodeServices.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/director/Engine.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -71,8 +73,7 @@ engine::Label* addLabel(engine::TextRasteriser& rasteriser, engine::Node& parent
 
 }  // namespace
 
-Scene_Game::Scene_Game()
-    : ballsLeft_(g_Data.ballCount), self_(std::make_shared<Scene_Game*>(this)) {}
+Scene_Game::Scene_Game() : ballsLeft_(g_Data.ballCount) {}
 
 Scene_Game::~Scene_Game() = default;
 
@@ -92,8 +93,6 @@ bool Scene_Game::init() {
 
     g_Data.bestScore = StoredSettings::highScore();
     g_Data.totalGoals = StoredSettings::totalGoals();
-
-    installListeners();
 
     g_Data.stage = 1;
     g_Data.ballItemCount = 0;
@@ -167,40 +166,31 @@ bool Scene_Game::init() {
     return true;
 }
 
-void Scene_Game::installListeners() {
-    engine::EventDispatcher& events = engine::Engine::get().events();
+void Scene_Game::onServicesAttached(engine::NodeServices& services) {
+    Screen::onServicesAttached(services);
+    installListeners(services.events);
+}
+
+void Scene_Game::installListeners(engine::EventDispatcher& events) {
     events.removeAll();
-    std::weak_ptr<Scene_Game*> self = self_;
 
     auto keys = std::make_unique<engine::KeyListener>();
-    keys->onKeyReleased = [self](engine::KeyCode key) {
-        if (auto game = self.lock()) (*game)->onKeyReleased(key);
-    };
+    keys->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
     events.addWithNode(std::move(keys), this);
 
+    // Contacts and touches at fixed priority, so that touches reach the match under the pause
+    // screen too; owned by the layer, so that they leave with it and may call it directly.
     auto contacts = std::make_unique<engine::ContactListener>();
-    contacts->onContactBegin = [self](engine::PhysicsContact& contact) {
-        if (auto game = self.lock()) return (*game)->onContactBegin(contact);
-        return true;
-    };
-    events.addWithFixedPriority(std::move(contacts), kListenerPriority);
+    contacts->onContactBegin = [this](engine::PhysicsContact& c) { return onContactBegin(c); };
+    events.addWithFixedPriority(std::move(contacts), kListenerPriority, *this);
 
     auto touches = std::make_unique<engine::TouchListener>();
     touches->swallowTouches = false;
-    touches->onTouchBegan = [self](const engine::Touch& t) {
-        if (auto game = self.lock()) return (*game)->onTouchBegan(t);
-        return false;
-    };
-    touches->onTouchMoved = [self](const engine::Touch& t) {
-        if (auto game = self.lock()) (*game)->onTouchMoved(t);
-    };
-    touches->onTouchEnded = [self](const engine::Touch& t) {
-        if (auto game = self.lock()) (*game)->onTouchEnded(t);
-    };
-    touches->onTouchCancelled = [self](const engine::Touch& t) {
-        if (auto game = self.lock()) (*game)->onTouchCancelled(t);
-    };
-    events.addWithFixedPriority(std::move(touches), kListenerPriority);
+    touches->onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t); };
+    touches->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
+    touches->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
+    touches->onTouchCancelled = [this](const engine::Touch& t) { onTouchCancelled(t); };
+    events.addWithFixedPriority(std::move(touches), kListenerPriority, *this);
 }
 
 void Scene_Game::addWalls() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,10 @@
 #include "screens/ScreenBuilder.h"
 
 namespace engine {
+class EventDispatcher;
 class Label;
 class Sprite;
+struct NodeServices;
 }  // namespace engine
 class BallSprite;
 class BlockSprite;
@@ -84,9 +85,14 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     // Text 6 ("BEST: %d") with the best score in it.
     static std::string bestScoreText(int best);
 
+  protected:
+    // The match takes over input once the director takes its scene: a match built and never
+    // shown leaves the screen that built it listening, and has no listener of its own.
+    void onServicesAttached(engine::NodeServices& services) override;
+
   private:
     bool init() override;
-    void installListeners();
+    void installListeners(engine::EventDispatcher& events);
     void addWalls();
     void addGoal();
     void addScoreBoard();
@@ -119,8 +125,4 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     engine::Sprite* goalSensor_ = nullptr;
     engine::Sprite* goalPicture_ = nullptr;
     std::array<engine::Sprite*, 5> goalPieces_{};  // in the order GoalFrame lists them
-
-    // The listeners outlive the layer until the next screen discards them; they reach it
-    // only through this, which dies with the layer.
-    std::shared_ptr<Scene_Game*> self_;
 };

@@ -36,8 +36,8 @@ Node::~Node() {
     if (NodeServices* s = services_) {
         if (hasActionsEntry_ || !actions_.empty()) s->actions.forget(this);
         if (scheduled_) s->scheduler.unschedule(this);
-        if (hasListeners_) s->events.removeForNode(this);
     }
+    if (listenedBy_) listenedBy_->removeForNode(this);
 }
 
 void Node::attachChild(std::unique_ptr<Node> child, int z, int tag) {
@@ -126,12 +126,12 @@ void Node::cleanupSubtree() {
     if (NodeServices* s = services_) {
         if (hasActionsEntry_ || !actions_.empty()) s->actions.forget(this);
         if (scheduled_) s->scheduler.unschedule(this);
-        if (hasListeners_) s->events.removeForNode(this);
     } else {
         ActionManager::dropHeld(this);
     }
+    if (listenedBy_) listenedBy_->removeForNode(this);
     scheduled_ = false;
-    hasListeners_ = false;
+    listenedBy_ = nullptr;
     for (Child& c : children_)
         if (c.node) c.node->cleanupSubtree();
 }

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 class NodeBody;
 class Renderer;
 class Scene;
@@ -177,7 +178,6 @@ class Node {
     bool visible_ = true;
     bool scheduled_ = false;
     bool hasActionsEntry_ = false;
-    bool hasListeners_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     int z_ = 0;
@@ -194,6 +194,9 @@ class Node {
     uint64_t arrival_ = 0;
     size_t actionsSlot_ = 0;  // where the action manager keeps this node, while it does
     NodeServices* services_ = nullptr;
+    // Where the listeners bound to or owned by this node are, if any: they leave with it
+    // even when it never had the services (a screen built and freed before it ran).
+    EventDispatcher* listenedBy_ = nullptr;
     uint64_t nextChildArrival_ = 0;  // siblings only are ordered by arrival
 };
 

@@ -39,9 +39,14 @@ bool EventDispatcher::isActive(const EventListener& l) const {
 EventDispatcher::EventDispatcher() = default;
 EventDispatcher::~EventDispatcher() = default;
 
-void EventDispatcher::add(std::unique_ptr<EventListener> listener, Node* node, int priority) {
+void EventDispatcher::add(std::unique_ptr<EventListener> listener, Node* node, int priority,
+                          Node* owner) {
     listener->node_ = node;
-    if (node) node->hasListeners_ = true;
+    listener->owner_ = owner;
+    // The node takes its listeners out through this dispatcher when it goes, whether or not
+    // it ever had the engine's services: nothing is left to call into it.
+    if (node) node->listenedBy_ = this;
+    if (owner) owner->listenedBy_ = this;
     listener->priority_ = priority;
     listener->order_ = nextOrder_++;
     listener->pending_ = dispatching_ > 0;
@@ -56,7 +61,7 @@ void EventDispatcher::remove(EventListener* listener) {
 
 void EventDispatcher::removeForNode(Node* node) {
     for (auto& l : listeners_)
-        if (l->node_ == node) l->removed_ = true;
+        if (l->node_ == node || l->owner_ == node) l->removed_ = true;
     removedSinceSweep_ = true;
     if (!dispatching_) endDispatch();
 }

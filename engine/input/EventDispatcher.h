@@ -38,6 +38,16 @@ class EventDispatcher {
         add(std::move(listener), nullptr, priority);
         return raw;
     }
+    // A fixed-priority listener that belongs to `owner`: it hears as any fixed one does,
+    // whichever scene hears input, and leaves with the owner's own listeners (when the owner
+    // is freed or taken out of its tree, ever run or not), so its callbacks may call the
+    // owner directly.
+    template <class L>
+    L* addWithFixedPriority(std::unique_ptr<L> listener, int priority, Node& owner) {
+        L* raw = listener.get();
+        add(std::move(listener), nullptr, priority, &owner);
+        return raw;
+    }
     template <class L>
     L* addWithNode(std::unique_ptr<L> listener, Node* node) {
         L* raw = listener.get();
@@ -45,6 +55,7 @@ class EventDispatcher {
         return raw;
     }
     void remove(EventListener* listener);
+    // The listeners bound to `node` and those it owns.
     void removeForNode(Node* node);
     // Every listener registered, menus' included.
     void removeAll();
@@ -63,7 +74,8 @@ class EventDispatcher {
     size_t claimedTouchCount() const { return claims_.size(); }
 
   private:
-    void add(std::unique_ptr<EventListener> listener, Node* node, int priority);
+    void add(std::unique_ptr<EventListener> listener, Node* node, int priority,
+             Node* owner = nullptr);
     template <class L>
     bool isActive(const EventListener& l) const;
     template <class L>

@@ -23,7 +23,8 @@ enum class KeyCode : int {
 struct PhysicsContact;
 
 // Registered with the event dispatcher either at a fixed priority (active until removed) or
-// bound to a node (active only while that node is in the running scene).
+// bound to a node (active only while that node is in the running scene). A fixed one may
+// have an owner, a node it leaves with.
 class EventListener {
   public:
     virtual ~EventListener() = default;
@@ -36,6 +37,7 @@ class EventListener {
   private:
     friend class EventDispatcher;
     Node* node_ = nullptr;
+    Node* owner_ = nullptr;
     int priority_ = 0;
     bool removed_ = false;
     bool pending_ = false;

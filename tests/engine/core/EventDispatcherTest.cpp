@@ -130,6 +130,71 @@ TEST_F(DispatchTest, RemovingANodeRemovesItsListeners) {
     EXPECT_EQ(events().listenerCount(), 1u);
 }
 
+// An owned fixed listener hears whichever scene hears input, as any fixed one, and leaves
+// with its owner, so that its callbacks may call the owner directly.
+TEST_F(DispatchTest, AnOwnedFixedListenerHearsUnderCoverAndLeavesWithItsOwner) {
+    Node* owner = layer_->addChild(Node::create());
+    auto owned = std::make_unique<KeyListener>();
+    owned->onKeyReleased = [this](KeyCode) { heard_.push_back("owned"); };
+    events().addWithFixedPriority(std::move(owned), 1, *owner);
+    addKey("fixed", nullptr, 2);
+    engine_->director().pushScene(Scene::create());
+    testing_support::stepFrames(*engine_, 1);
+    events().dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(heard_, (Heard{"owned", "fixed:6"}));
+
+    heard_.clear();
+    engine_->director().popScene();
+    testing_support::stepFrames(*engine_, 1);
+    owner->removeFromParent();
+    testing_support::stepFrames(*engine_, 1);
+    events().dispatchKeyReleased(KeyCode::Back);
+    EXPECT_EQ(heard_, (Heard{"fixed:6"}));
+    EXPECT_EQ(events().listenerCount(), 1u);
+}
+
+// Whether bound to a node or owned by it, a listener goes with its node, also when the node
+// never was in a scene the director took (a screen built, then dropped before it ran): no
+// listener is left to call into a freed node or to read it.
+TEST_F(DispatchTest, ANodesListenersLeaveWithItWhetherOrNotItEverRan) {
+    struct Case {
+        const char* name;
+        bool owned;
+        bool taken;  // in the running scene rather than in one the director never took
+        bool freed;  // its scene freed, rather than the node taken out of its tree
+    };
+    const Case cases[] = {
+        {"bound, removed from the running scene", false, true, false},
+        {"owned, removed from the running scene", true, true, false},
+        {"bound, taken out of a scene never run", false, false, false},
+        {"owned, taken out of a scene never run", true, false, false},
+        {"bound, its scene never run freed", false, false, true},
+        {"owned, its scene never run freed", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard_.clear();
+        events().removeAll();
+        addKey("fixed", nullptr, 2);
+        auto unrun = Scene::create();
+        Node* node = (c.taken ? static_cast<Node*>(layer_) : unrun.get())->addChild(Node::create());
+        auto l = std::make_unique<KeyListener>();
+        l->onKeyReleased = [this](KeyCode) { heard_.push_back("gone"); };
+        if (c.owned)
+            events().addWithFixedPriority(std::move(l), 1, *node);
+        else
+            events().addWithNode(std::move(l), node);
+        if (c.freed)
+            unrun.reset();
+        else
+            node->removeFromParent();
+        testing_support::stepFrames(*engine_, 1);
+        EXPECT_EQ(events().listenerCount(), 1u);
+        events().dispatchKeyReleased(KeyCode::Back);
+        EXPECT_EQ(heard_, (Heard{"fixed:6"}));
+    }
+}
+
 TEST_F(DispatchTest, ContactAnswersAreAndedAndDefaultToYes) {
     PhysicsContact contact;
     EXPECT_TRUE(events().dispatchContactBegin(contact));
