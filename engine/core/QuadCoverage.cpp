@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -19,7 +20,16 @@ QuadCoverage::QuadCoverage(const std::array<Vec2, 4>& p, int width, int height)
     for (int i = 0; i < 4; ++i) {
         const Vec2 a = q[i], b = q[(i + 1) % 4];
         const float dx = b.x - a.x, dy = b.y - a.y;
-        edges_[i] = {a.x, a.y, dx, dy, dy > 0 || (dy == 0 && dx < 0)};
+        edges_.ax[i] = a.x;
+        edges_.ay[i] = a.y;
+        edges_.dx[i] = dx;
+        edges_.dy[i] = dy;
+        edges_.exclusive[i] = dy > 0 || (dy == 0 && dx < 0) ? 0 : -1;
+        edges_.dyax[i] = dy * a.x;
+        edges_.right[i] = dy > 0 ? -1 : 0;
+        edges_.left[i] = dy < 0 ? -1 : 0;
+        edges_.level[i] = edges_.right[i] || edges_.left[i] ? 0 : -1;
+        edges_.divisor[i] = edges_.level[i] ? 1.0f : dy;
     }
 
     const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -40,34 +50,51 @@ QuadCoverage::QuadCoverage(const std::array<Vec2, 4>& p, int width, int height)
     t0 = (e1.x * -p[0].y - e1.y * -p[0].x) * inv;
 }
 
-bool QuadCoverage::inside(float cx, float cy) const {
-    for (const Edge& e : edges_) {
-        const float w = e.dx * (cy - e.ay) - e.dy * (cx - e.ax);
-        if (w < 0 || (w == 0 && !e.inclusive)) return false;
-    }
-    return true;
+namespace {
+
+// Lanes of a where m is set, of b elsewhere.
+template <typename Lanes, typename Masks>
+Lanes pick(Masks m, Lanes a, Lanes b) {
+    return reinterpret_cast<Lanes>((reinterpret_cast<Masks>(a) & m) |
+                                   (reinterpret_cast<Masks>(b) & ~m));
+}
+
+}  // namespace
+
+QuadCoverage::Lanes QuadCoverage::rowTerms(float cy) const {
+    return edges_.dx * (cy - edges_.ay);
+}
+
+// The edge test w = dx (cy - ay) - dy (cx - ax) on all four edges, its first term the row's.
+inline bool QuadCoverage::inside(Lanes row, float cx) const {
+    const Lanes w = row - edges_.dy * (cx - edges_.ax);
+    const Masks out = (w < 0) | ((w == 0) & edges_.exclusive);
+    return (out[0] | out[1] | out[2] | out[3]) == 0;
 }
 
 bool QuadCoverage::span(int y, int& first, int& last) const {
     const float cy = y + 0.5f;
+    const Lanes row = rowTerms(cy);
     // The row's span from the edges' equations, then made exact at both ends with the same
     // test every pixel would get; the quad is convex, so the span is contiguous.
+    const Lanes c = row + edges_.dyax;  // w(cx) = c - dy cx
+    const Masks shut = edges_.level & ((c < 0) | ((c == 0) & edges_.exclusive));
+    if (shut[0] | shut[1] | shut[2] | shut[3]) return false;
+    // The crossings, each edge's kept to the end it bounds (the others out of the way).
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    const Lanes at = c / edges_.divisor;
+    const Lanes his = pick(edges_.right, at, Lanes{} + kFar);
+    const Lanes los = pick(edges_.left, at, Lanes{} - kFar);
     float lo = static_cast<float>(x0_), hi = static_cast<float>(x1_) + 1;
-    bool none = false;
-    for (const Edge& e : edges_) {
-        const float c = e.dx * (cy - e.ay) + e.dy * e.ax;  // w(cx) = c - dy cx
-        if (e.dy > 0)
-            hi = std::min(hi, c / e.dy);
-        else if (e.dy < 0)
-            lo = std::max(lo, c / e.dy);
-        else if (c < 0 || (c == 0 && !e.inclusive))
-            none = true;
+    for (int i = 0; i < 4; ++i) {
+        hi = std::min(hi, his[i]);
+        lo = std::max(lo, los[i]);
     }
-    if (none || lo > hi + 1) return false;
+    if (lo > hi + 1) return false;
     int xs = std::max(x0_, static_cast<int>(std::floor(lo - 0.5f)) - 1);
     int xe = std::min(x1_, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
-    while (xs <= xe && !inside(xs + 0.5f, cy)) ++xs;
-    while (xe >= xs && !inside(xe + 0.5f, cy)) --xe;
+    while (xs <= xe && !inside(row, xs + 0.5f)) ++xs;
+    while (xe >= xs && !inside(row, xe + 0.5f)) --xe;
     first = xs;
     last = xe;
     return xs <= xe;

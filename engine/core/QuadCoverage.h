@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -38,13 +39,24 @@ class QuadCoverage {
     static TexelBounds texelBounds(const Rect& uv, int w, int h);
 
   private:
-    bool inside(float cx, float cy) const;
+    // The four edges' values side by side (SSE or NEON lanes): a pixel's four edge tests are
+    // then the same few instructions on all four at once, each lane as exact as alone.
+    using Lanes = float __attribute__((vector_size(16)));
+    using Masks = int32_t __attribute__((vector_size(16)));
 
-    struct Edge {
-        float ax, ay, dx, dy;
-        bool inclusive;  // a pixel centre exactly on the edge belongs to one quad only
+    // Each edge's term of the test that depends on the row only.
+    Lanes rowTerms(float cy) const;
+    bool inside(Lanes row, float cx) const;
+
+    // Each edge from (ax, ay) along (dx, dy); a pixel centre exactly on an edge belongs to
+    // one quad only: the edges where it does not are marked in `exclusive`. A row's span
+    // ends where an edge going down (`right`) or up (`left`) crosses it, at c / dy with
+    // c = dx (cy - ay) + dy ax; a level edge (`level`, divided by 1) keeps it or not.
+    struct Edges {
+        Lanes ax{}, ay{}, dx{}, dy{}, dyax{}, divisor{};
+        Masks exclusive{}, right{}, left{}, level{};
     };
-    std::array<Edge, 4> edges_{};
+    Edges edges_;
     int width_ = 0, height_ = 0;
     int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
     bool empty_ = true;
