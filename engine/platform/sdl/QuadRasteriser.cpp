@@ -38,11 +38,15 @@ PackedPicture PackedPicture::of(const Image& straight, ChannelOrder order) {
     PackedPicture p;
     p.width = straight.width;
     p.height = straight.height;
-    p.pixels.resize(static_cast<size_t>(straight.width) * straight.height);
+    constexpr int kLine = 16;  // texels in a 64-byte line
+    const int lines = (std::max(0, straight.width) + kLine - 1) / kLine;
+    p.pitch = (lines | 1) * kLine;
+    p.pixels.assign(static_cast<size_t>(p.pitch) * std::max(0, straight.height), 0);
     const uint8_t* s = straight.rgba.data();
-    for (uint32_t& d : p.pixels) {
-        d = packedColour({s[0], s[1], s[2], s[3]}, order);
-        s += 4;
+    for (int y = 0; y < straight.height; ++y) {
+        uint32_t* d = p.pixels.data() + static_cast<size_t>(y) * p.pitch;
+        for (int x = 0; x < straight.width; ++x, s += 4)
+            d[x] = packedColour({s[0], s[1], s[2], s[3]}, order);
     }
     return p;
 }
@@ -96,7 +100,8 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& 
     spans::Sampler at{};
     if (picture) {
         at.texels = picture->pixels.data();
-        at.width = picture->width;
+        at.count = static_cast<int64_t>(picture->pixels.size());
+        at.pitch = picture->rowPitch();
         at.lastX = picture->width - 1;
         at.lastY = picture->height - 1;
         at.du = fixed(du);

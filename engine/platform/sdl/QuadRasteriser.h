@@ -21,7 +21,13 @@ struct PackedPicture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    // Texels from the start of one row to the next; 0: width.
+    int pitch = 0;
 
+    int rowPitch() const { return pitch > 0 ? pitch : width; }
+    // Rows padded to an odd number of cache lines: rows of a power-of-two width (an atlas
+    // 2048 texels wide) would all fall in the same few sets of the cache, and a small
+    // picture in it (a ball) would not stay cached while it is sampled.
     static PackedPicture of(const Image& straight, ChannelOrder order = ChannelOrder::Bgra);
 };
 

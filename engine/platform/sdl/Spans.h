@@ -11,7 +11,8 @@ namespace engine::spans {
 // fixed point, with the bounds sampling is clamped to (texel centres, less half a texel).
 struct Sampler {
     const uint32_t* texels;
-    int width, lastX, lastY;
+    int64_t count;            // texels held: loads of several stay inside them
+    int pitch, lastX, lastY;  // pitch: texels from a row to the next
     int64_t u, v, du, dv, minU, maxU, minV, maxV;
 };
 

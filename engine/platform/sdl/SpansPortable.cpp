@@ -46,8 +46,8 @@ void texturedSpan(uint32_t* d, int n, const Sampler& at, const uint8_t (&tint)[4
         const int64_t cv = std::clamp(v, at.minV, at.maxV) + 128;
         const int tx = static_cast<int>(cu >> 16), ty = static_cast<int>(cv >> 16);
         const int tx1 = std::min(tx + 1, at.lastX), ty1 = std::min(ty + 1, at.lastY);
-        const uint32_t* row0 = at.texels + static_cast<size_t>(ty) * at.width;
-        const uint32_t* row1 = at.texels + static_cast<size_t>(ty1) * at.width;
+        const uint32_t* row0 = at.texels + static_cast<size_t>(ty) * at.pitch;
+        const uint32_t* row1 = at.texels + static_cast<size_t>(ty1) * at.pitch;
         const uint32_t p00 = row0[tx], p10 = row0[tx1], p01 = row1[tx], p11 = row1[tx1];
         if ((p00 | p10 | p01 | p11) == 0) continue;  // the clear corners of a ball, a label
         // Inside a plain area (a label's ink, a block's face) there is nothing to weigh.
@@ -97,7 +97,7 @@ bool fitsLanes(const Sampler& at, int n) {
     if (!inLanes(at.u + n * at.du) || !inLanes(at.v + n * at.dv)) return false;
     if (!inLanes(at.maxU) || !inLanes(at.maxV) || at.minU < 0 || at.minV < 0) return false;
     // Texel indices are 32-bit too.
-    return static_cast<int64_t>(at.width) * (at.lastY + 1) <= std::numeric_limits<int32_t>::max();
+    return static_cast<int64_t>(at.pitch) * (at.lastY + 1) <= std::numeric_limits<int32_t>::max();
 }
 
 }  // namespace engine::spans

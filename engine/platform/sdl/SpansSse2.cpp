@@ -78,8 +78,8 @@ void texturedSse2(uint32_t* d, int n, const Sampler& at, const uint8_t (&tint)[4
         for (int j = 0; j < 4; ++j) {
             const int tx = cus[j] >> 16, ty = cvs[j] >> 16;
             const int tx1 = std::min(tx + 1, at.lastX), ty1 = std::min(ty + 1, at.lastY);
-            const uint32_t* row0 = at.texels + static_cast<size_t>(ty) * at.width;
-            const uint32_t* row1 = at.texels + static_cast<size_t>(ty1) * at.width;
+            const uint32_t* row0 = at.texels + static_cast<size_t>(ty) * at.pitch;
+            const uint32_t* row1 = at.texels + static_cast<size_t>(ty1) * at.pitch;
             p[0][j] = row0[tx];
             p[1][j] = row0[tx1];
             p[2][j] = row1[tx];

@@ -89,6 +89,23 @@ std::vector<Quad> table() {
     q.push_back({"a tall picture squeezed", 3, turned({70, 35}, 30, 12, -66), {0, 0, 3, 90}, {}});
     q.push_back({"the last texels, stretched", 1, turned({30, 30}, 50, 50, 0), {30, 18, 7, 5}, {}});
     q.push_back({"mirrored", 1, {Vec2{60, 10}, {30, 10}, {30, 40}, {60, 40}}, {0, 0, 37, 23}, {}});
+    // Unturned quads sample one pair of texel rows a row, from whole vectors when eight pixels
+    // take at most sixteen columns: a match's pictures, drawn at about half their size.
+    q.push_back(
+        {"unturned, shrunk 1.8 times", 1, turned({50, 40}, 20.5f, 12.7f, 0), {0, 0, 37, 23}, {}});
+    q.push_back(
+        {"unturned, shrunk 3 times", 1, turned({50, 40}, 12.3f, 7.6f, 0), {0, 0, 37, 23}, {}});
+    q.push_back({"unturned, mirrored, shrunk",
+                 1,
+                 {Vec2{61, 10}, {40.5f, 10}, {40.5f, 22}, {61, 22}},
+                 {0, 0, 37, 23},
+                 {}});
+    q.push_back({"unturned, the picture's last columns and rows",
+                 1,
+                 turned({40, 40}, 60, 30, 0),
+                 {21, 15, 16, 8},
+                 {255, 255, 255, 200}});
+    q.push_back({"unturned, one column", 3, turned({40, 40}, 50, 20, 0), {1, 0, 1, 90}, {}});
     q.push_back({"upside down", 0, turned({45, 45}, 25, 25, 180), {0, 0, 16, 16}, {}});
     q.push_back({"not premultiplied, plain", 5, turned({50, 40}, 60, 44, 9), {0, 0, 5, 4}, {}});
     q.push_back({"not premultiplied, tinted",
@@ -114,8 +131,9 @@ std::vector<Quad> table() {
     return q;
 }
 
-// Random quads of every size, turn and tint, many partly off the surface.
-std::vector<Quad> randomQuads(unsigned seed, int count) {
+// Random quads of every size, turn and tint, many partly off the surface; or unturned ones
+// (upright or upside down, some mirrored).
+std::vector<Quad> randomQuads(unsigned seed, int count, bool unturned = false) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> x(-20, kW + 20), y(-20, kH + 20), side(0.3f, 60),
         turn(0, 360), unit(0, 1);
@@ -136,8 +154,13 @@ std::vector<Quad> randomQuads(unsigned seed, int count) {
         Color4B c{255, 255, 255, 255};
         if (rng() % 3 == 0) c.a = byte();
         if (rng() % 3 == 0) c = {byte(), byte(), byte(), c.a};
+        const float degrees = unturned ? 180.0f * static_cast<float>(rng() % 2) : turn(rng);
         q.push_back({"random " + std::to_string(i), picture,
-                     turned({x(rng), y(rng)}, side(rng), side(rng), turn(rng)), uv, c});
+                     turned({x(rng), y(rng)}, side(rng), side(rng), degrees), uv, c});
+        if (unturned && rng() % 3 == 0) {
+            std::swap(q.back().corners[0], q.back().corners[1]);
+            std::swap(q.back().corners[2], q.back().corners[3]);
+        }
     }
     return q;
 }
@@ -187,12 +210,13 @@ TEST(RasteriserPaths, EveryRowLoopDrawsThePortablePixelsBitForBit) {
                 const auto got = draw(path, {q}, pics, clear);
                 ASSERT_EQ(firstDifference(got, want), "") << q.what << " over " << int(clear.a);
             }
-        for (unsigned seed = 1; seed <= 6; ++seed) {
-            const std::vector<Quad> quads = randomQuads(seed, 120);
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            const bool unturned = seed > 6;
+            const std::vector<Quad> quads = randomQuads(seed, 120, unturned);
             EXPECT_EQ(firstDifference(draw(path, quads, pics, {30, 60, 90, 255}),
                                       draw(Path::Portable, quads, pics, {30, 60, 90, 255})),
                       "")
-                << "random quads of seed " << seed;
+                << (unturned ? "unturned " : "") << "random quads of seed " << seed;
         }
     }
 }
