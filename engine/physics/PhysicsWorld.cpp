@@ -42,6 +42,7 @@ b2AABB boundsOf(const b2Fixture& fixture) {
 
 struct PhysicsWorld::Impl {
     void prepare();
+    void syncDynamics();
     void sync(NativeBody& n);
     void create(NativeBody& n, const BodyPose& pose);
     bool mayPark(const NativeBody& n, const b2Shape* shape, const b2Transform& xf, b2Vec2 velocity,
@@ -50,13 +51,18 @@ struct PhysicsWorld::Impl {
     }
     void recheckParked(NativeBody& n);
     void noteStatic(const NativeBody& n);
+    // Whether the body moves its node after a step, kept beside the list of bodies.
+    void noteFlying(const NativeBody& n) { flying[n.index] = n.dynamic && n.body && !n.parked; }
     void writeBack();
 
     // Declared first, so that the Box2D worlds go before the callbacks they hold.
     ContactRules rules;
     NativeWorld native{rules, toMetres(kDefaultGravity)};
     DynamicMasks masks;
-    std::vector<std::unique_ptr<NativeBody>> bodies;   // by NativeBody::index
+    std::vector<std::unique_ptr<NativeBody>> bodies;  // by NativeBody::index
+    // By NativeBody::index: simulated and dynamic. The write-back reads this instead of every
+    // record, so that a thousand parked balls and the board cost it next to nothing.
+    std::vector<uint8_t> flying;
     std::vector<std::unique_ptr<NativeBody>> removed;  // during the step under way
     std::vector<NativeBody*> changed;                  // in the order of their first notice
     uint64_t notices = 0;                              // numbers each body's first notice
@@ -84,8 +90,7 @@ void PhysicsWorld::Impl::prepare() {
     // Static bodies first, so that new dynamic ones see where they are.
     for (NativeBody* n : changed)
         if (!n->owner->isDynamic()) sync(*n);
-    for (NativeBody* n : changed)
-        if (n->owner->isDynamic()) sync(*n);
+    syncDynamics();
     changed.clear();
     if (staticsMoved || recheckAll) {
         for (auto& n : bodies) {
@@ -100,6 +105,31 @@ void PhysicsWorld::Impl::prepare() {
     }
     staticsMoved = false;
     recheckAll = false;
+}
+
+void PhysicsWorld::Impl::syncDynamics() {
+    if (!staticsMoved && !recheckAll) {
+        for (NativeBody* n : changed)
+            if (n->owner->isDynamic()) sync(*n);
+        return;
+    }
+    // Parked circles turned in place since the last step are not listed (nothing of them
+    // changed), but each may wake now, and wakes where its turn came among the changes, as
+    // if it had been listed: the order in which bodies join the broad phase is the order in
+    // which Box2D pairs them.
+    std::vector<NativeBody*> turned;
+    for (auto& n : bodies)
+        if (n->parked && !n->changes && n->noticedIn == preparation) turned.push_back(n.get());
+    std::sort(turned.begin(), turned.end(),
+              [](const NativeBody* a, const NativeBody* b) { return a->noticedAt < b->noticedAt; });
+    auto next = turned.begin();
+    for (NativeBody* n : changed) {
+        if (!n->owner->isDynamic()) continue;
+        for (; next != turned.end() && (*next)->noticedAt < n->noticedAt; ++next)
+            recheckParked(**next);
+        sync(*n);
+    }
+    for (; next != turned.end(); ++next) recheckParked(**next);
 }
 
 void PhysicsWorld::Impl::sync(NativeBody& n) {
@@ -117,6 +147,7 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
         }
         n.dynamic = owner.isDynamic();
         native.setDynamic(n, n.dynamic, toMetres(owner.velocity_));
+        noteFlying(n);
     }
     // A circle turned about its own centre changes nothing in the world (see below), and the
     // game turns every ball in flight every frame: its pose is not even worked out again.
@@ -162,6 +193,7 @@ void PhysicsWorld::Impl::create(NativeBody& n, const BodyPose& pose) {
     def.enabled = !n.parked;
     native.create(n, def, pose);
     n.pose = pose;
+    noteFlying(n);
     if (!n.dynamic) noteStatic(n);
 }
 
@@ -173,6 +205,7 @@ void PhysicsWorld::Impl::recheckParked(NativeBody& n) {
         return;
     n.body->SetEnabled(true);
     n.parked = false;
+    noteFlying(n);
 }
 
 void PhysicsWorld::Impl::noteStatic(const NativeBody& n) {
@@ -191,16 +224,9 @@ void PhysicsWorld::Impl::writeBack() {
     BodyPose::ParentSpace space;
     const size_t count = bodies.size();
     for (size_t i = 0; i < count; ++i) {
-        // Records, bodies and nodes are all over the heap: ask for the next ones while this
-        // one is written back (a hint only).
-        if (i + 2 < count) __builtin_prefetch(bodies[i + 2].get());
-        if (i + 1 < count) {
-            const NativeBody& next = *bodies[i + 1];
-            if (next.body) __builtin_prefetch(next.body);
-            if (next.owner) __builtin_prefetch(next.owner);
-        }
+        if (!flying[i]) continue;
         NativeBody& n = *bodies[i];
-        if (!n.dynamic || !n.body || n.parked || !n.body->IsAwake()) continue;
+        if (!n.body->IsAwake()) continue;
         const b2Vec2 p = n.body->GetPosition();
         const float angle = n.body->GetAngle();
         if (p == n.pose.position && angle == n.pose.angle) continue;
@@ -285,6 +311,7 @@ void PhysicsWorld::addBody(PhysicsBody& body) {
     n->noticedAt = ++impl_->notices;
     impl_->changed.push_back(n.get());
     impl_->bodies.push_back(std::move(n));
+    impl_->flying.push_back(0);
     if (body.isDynamic()) impl_->dynamicsChanged = true;
 }
 
@@ -302,8 +329,10 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
     if (n->index + 1 != w.bodies.size()) {
         w.bodies[n->index] = std::move(w.bodies.back());
         w.bodies[n->index]->index = n->index;
+        w.flying[n->index] = w.flying.back();
     }
     w.bodies.pop_back();
+    w.flying.pop_back();
     if (body.isDynamic()) w.dynamicsChanged = true;
 
     if (w.stepping) {
@@ -327,14 +356,13 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
             n->noticedIn = window;
             n->noticedAt = ++w.notices;
         }
-        // A flying circle turned about its centre needs nothing of the world (see sync), and
-        // the game turns every ball every frame: it is not even listed. Should more follow
-        // before the step, the body is listed where its turn came, as bodies are synced in
-        // the order their changes came (a move's place among moves decides the order in
-        // which Box2D pairs them).
-        if (changes == NativeBody::kRotation && n->body && n->dynamic && !n->parked &&
-            turnsInPlace(*n))
-            return;
+        // A circle turned about its centre needs nothing of the world (see sync), and the
+        // game turns every ball every frame, those waiting to leave too: it is not even
+        // listed. Should more follow before the step, the body is listed where its turn came,
+        // as bodies are synced in the order their changes came (a move's place among moves
+        // decides the order in which Box2D pairs them); a parked one that may wake in this
+        // step is taken up there too (see syncDynamics).
+        if (changes == NativeBody::kRotation && n->body && n->dynamic && turnsInPlace(*n)) return;
         if (noticed && !w.changed.empty() && w.changed.back()->noticedAt > n->noticedAt) {
             auto at = std::partition_point(
                 w.changed.begin(), w.changed.end(),

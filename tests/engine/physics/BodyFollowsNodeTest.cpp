@@ -384,3 +384,40 @@ TEST(BodyFollowsNode, TheWorldStepsAfterThePerFrameSteps) {
     while (k->frames < 3) s.step();
     EXPECT_NEAR(ball->position().y, 151, 0.01f);
 }
+
+// What moves its node after a step follows the body's type as it changes, with bodies leaving
+// before it (each removal moves the last body, here the one watched, into the gap).
+TEST(BodyFollowsNode, OnlyBodiesThatAreDynamicNowMoveTheirNodes) {
+    struct Case {
+        std::string name;
+        bool dynamicAtFirst, dynamicLater;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"dynamic all along", true, true, true},
+        {"made static", true, false, false},
+        {"made dynamic", false, true, true},
+        {"static all along", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        Node* box = s.addBox({60, 400}, {20, 20}, kWall);
+        std::vector<Node*> others;
+        for (int i = 0; i < 3; ++i) others.push_back(s.addBall({100.0f + 20 * i, 600}, {0, 50}));
+        Node* ball = s.addBall({240, 300}, {0, 120});
+        PhysicsScene::bodyOf(ball).setDynamic(c.dynamicAtFirst);
+        s.step(2);
+        box->removeFromParent();
+        others[1]->removeFromParent();
+        PhysicsScene::bodyOf(ball).setDynamic(c.dynamicLater);
+        if (c.dynamicLater) PhysicsScene::bodyOf(ball).setVelocity({0, 120});
+        const Vec2 before = ball->position();
+        s.step(10);
+        EXPECT_EQ(ball->position() != before, c.moves);
+        if (c.moves) {
+            EXPECT_NEAR(ball->position().y - before.y, 20, 0.01);
+        }
+        for (Node* o : {others[0], others[2]}) EXPECT_GT(o->position().y, 605);
+    }
+}

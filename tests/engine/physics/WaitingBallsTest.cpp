@@ -179,3 +179,37 @@ TEST(WaitingBalls, ARestingBodyThatOthersCanHitIsHit) {
         EXPECT_GT(PhysicsScene::velocityOf(resting).y, 300);
     }
 }
+
+// Two waiting balls wake in one step when a block is put onto both. They join the pair search
+// in the order their changes came since the last step, a turn included (a turn of a waiting
+// circle is not taken up, but it keeps the ball's place), whatever order they were made in;
+// the order of the two reports shows it.
+TEST(WaitingBalls, BallsWakingInOneStepKeepTheOrderOfTheirChangesTurnsIncluded) {
+    enum class Change { Turn, Place };
+    auto reports = [](Change kind, bool aFirst) {
+        PhysicsScene s;
+        Node* b = s.addBall({255, 141}, {0, 0});
+        Node* a = s.addBall({225, 141}, {0, 0});
+        Node* block = s.addBox({240, 400}, {80, 50}, kBlock);
+        s.step(3);
+        EXPECT_TRUE(s.contacts.empty());
+        auto change = [kind](Node* ball) {
+            if (kind == Change::Turn)
+                ball->setRotation(ball->rotation() + 6);
+            else
+                ball->setPosition(ball->position());
+        };
+        change(aFirst ? a : b);
+        change(aFirst ? b : a);
+        block->setPosition(240, 170);
+        s.step();
+        std::string met;  // which ball each report was about, in order
+        for (const ContactSeen& c : s.contacts) met += c.nodeA == a || c.nodeB == a ? "a" : "b";
+        return met;
+    };
+    const std::string placedAFirst = reports(Change::Place, true);
+    ASSERT_EQ(placedAFirst.size(), 2u) << placedAFirst;
+    ASSERT_NE(reports(Change::Place, false), placedAFirst) << "the order of the changes must show";
+    EXPECT_EQ(reports(Change::Turn, true), placedAFirst);
+    EXPECT_EQ(reports(Change::Turn, false), reports(Change::Place, false));
+}
