@@ -42,6 +42,8 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     void onTouchEnded(const engine::Touch& touch);
     void onTouchCancelled(const engine::Touch& touch);
     void shootBall(BallSprite* ball);
+    // Launches ball k of the volley numbered `volley`, if that volley is still the one on.
+    void launch(unsigned volley, size_t k);
     // Degrees counter-clockwise from +x of the aim at a touch, and the clamped aim point.
     float aimAngle(engine::Vec2 touch) const;
     engine::Vec2 aimPoint(engine::Vec2 touch) const;
@@ -112,6 +114,9 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     std::vector<engine::Color3B> blockColors_;
     engine::Vec2 shotVelocity_;
     int ballsLeft_;
+    // The volley's balls in launch order, from the lift until the reset; its number.
+    std::vector<BallSprite*> waiting_;
+    unsigned volley_ = 0;
 
     // What the match's sprites and labels are made with (the engine's frame cache and text).
     ScreenBuilder build_;

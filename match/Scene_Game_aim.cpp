@@ -1,6 +1,7 @@
 // Aiming with a finger and shooting the volley when it is lifted.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/AssetCatalog.h"
 #include "app/Palette.h"
@@ -65,19 +66,29 @@ void Scene_Game::onTouchEnded(const engine::Touch& touch) {
     shotVelocity_ =
         (aimPoint(touch.location) - Vec2{kickOffX_, kAimOriginY}).normalized() * kShotSpeed;
     SoundEffect::play(AssetCatalog::kSoundKick);
-    int k = 0;
-    for (engine::Node* child : children()) {
-        if (child->tag() != kTagBall) continue;
+    waiting_.clear();
+    std::vector<double> waits;
+    forEachChild([&](engine::Node* child) {
+        if (child->tag() != kTagBall) return;
         auto* ball = static_cast<BallSprite*>(child);
         ball->runAction(
             engine::RepeatForever::create(engine::RotateBy::create(kBallSpinTime, kBallSpin)));
-        ball->runAction(engine::Sequence::create(
-            engine::DelayTime::create(static_cast<float>(k * kShotInterval)),
-            engine::FadeIn::create(0),
-            engine::CallFunc::create([this, ball] { shootBall(ball); })));
-        ++k;
-    }
+        waits.push_back(static_cast<float>(static_cast<double>(waits.size()) * kShotInterval));
+        waiting_.push_back(ball);
+    });
+    // Ball k leaves when a wait of k x 0.08 s started now would end: one schedule for the
+    // volley instead of a wait on every ball, each stepped every frame until it leaves.
+    runAction(engine::CallEach::create(std::move(waits),
+                                       [this, volley = volley_](size_t k) { launch(volley, k); }));
     ballsInPlay_ = true;
+}
+
+void Scene_Game::launch(unsigned volley, size_t k) {
+    // A reset ends the volley's schedule with its balls.
+    if (volley != volley_ || k >= waiting_.size()) return;
+    BallSprite* ball = waiting_[k];
+    ball->setOpacity(Palette::kOpaque);
+    shootBall(ball);
 }
 
 void Scene_Game::onTouchCancelled(const engine::Touch& /*touch*/) {

@@ -101,6 +101,8 @@ void Scene_Game::ballVsCrossline() {
 
 void Scene_Game::ballReset() {
     ballsInPlay_ = false;
+    waiting_.clear();
+    ++volley_;
     while (engine::Node* ball = getChildByTag(kTagBall)) ball->removeFromParent();
     for (engine::Node* child : children()) {
         if (child->tag() != kTagGhostBall) continue;

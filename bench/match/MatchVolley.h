@@ -100,6 +100,9 @@ struct MatchVolley {
     void setUp(int balls, unsigned seed) {
         prepare(balls, seed);
         fire({240, 600});
+        // Every ball is launched here by hand: the game's launch schedule, left running, would
+        // launch each again in mid-flight as no late-volley ball is.
+        game->stopAllActions();
 
         std::vector<engine::Rect> blocks;
         for (engine::Node* n : game->children())
@@ -111,10 +114,7 @@ struct MatchVolley {
             if (n->tag() != match::kTagBall) continue;
             auto* ball = static_cast<BallSprite*>(n);
             game->shootBall(ball);
-            // Launched here by hand, so the game's launch timer for this ball is spent: left
-            // running, it would step every frame as no late-volley ball's does, launch the
-            // ball again in mid-flight and keep it unseen until then. A launched ball shows
-            // and spins.
+            // A launched ball shows and spins (its spin started anew here, as before).
             ball->stopAllActions();
             ball->setOpacity(Palette::kOpaque);
             ball->runAction(engine::RepeatForever::create(

@@ -18,6 +18,10 @@ void FiniteTimeAction::start(Node* target) {
     done_ = false;
 }
 
+bool FiniteTimeAction::reached(double time) const {
+    return time <= 0 || elapsed_ + kTimeEpsilon >= time;
+}
+
 double FiniteTimeAction::step(double dt) {
     if (done_) return dt;
     // Compensated (Neumaier) summation: a plain sum of 1/60 s frames is off by more than the
@@ -29,7 +33,7 @@ double FiniteTimeAction::step(double dt) {
         elapsedError_ += (dt - sum) + elapsed_;
     elapsed_ = sum + elapsedError_;
     elapsedError_ -= elapsed_ - sum;
-    if (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_) {
+    if (reached(duration_)) {
         done_ = true;
         update(1.0f);
         return std::max(0.0, elapsed_ - std::max(duration_, 0.0));

@@ -45,6 +45,8 @@ class FiniteTimeAction : public Action {
     bool isDone() const override { return done_; }
     double duration() const { return duration_; }
     double elapsed() const { return elapsed_; }
+    // Whether a wait of `time` seconds started with this action would be over by now.
+    bool reached(double time) const;
 
     // Progress in [0, 1], already eased; called at least once with 1 when the action ends.
     virtual void update(float t) = 0;

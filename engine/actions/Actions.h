@@ -3,6 +3,7 @@
 // Every timed action, for code that builds animations.
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/actions/CallEach.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Ease.h"
