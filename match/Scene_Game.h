@@ -52,7 +52,8 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     bool onContactBegin(engine::PhysicsContact& contact);
     void ballVsBlock(BlockSprite* block, BallSprite* ball);
     void ballVsBallItem(BlockSprite* item);
-    void checkBallStat();
+    // Also says whether a block or an item is below the danger line.
+    bool checkBallStat();
 
     // --- turn cycle ---
     void update(float dt) override;
@@ -102,6 +103,8 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     engine::Color3B tintFor(int hitPoints) const;
     void fCreateBurst(engine::Node* at, int particles, float side, int spread, double time);
     void endMatch();
+    // A block or an item that has come down past the danger line.
+    static bool belowDangerLine(const engine::Node& child);
     // Stores, flushes and submits the best score, and shows it on the board.
     void saveBestScore();
 

@@ -116,10 +116,16 @@ void Scene_Game::ballVsBallItem(BlockSprite* item) {
     fCreateGhostDownBall(at);
 }
 
-void Scene_Game::checkBallStat() {
+bool Scene_Game::checkBallStat() {
     engine::Node* leaving = nullptr;
+    bool danger = false;
     forEachChild([&](engine::Node* child) {
-        if (child->tag() != kTagBall) return;
+        if (child->tag() != kTagBall) {
+            // The frame's step asks this of the same walk (a ball leaving changes nothing
+            // of it).
+            danger = danger || belowDangerLine(*child);
+            return;
+        }
         auto* ball = static_cast<BallSprite*>(child);
         if (!ball->isActive()) return;
         auto* body = engine::PhysicsBody::of(ball->physicsBody());
@@ -137,4 +143,5 @@ void Scene_Game::checkBallStat() {
     });
     // One a frame: a later ball in the walk wins over an earlier one.
     if (leaving) leaving->removeFromParent();
+    return danger;
 }

@@ -22,12 +22,23 @@
 using namespace match;
 using engine::Vec2;
 
+bool Scene_Game::belowDangerLine(const engine::Node& child) {
+    return child.position().y < kDangerLineY &&
+           (child.tag() == kTagBallItem || child.tag() == kTagBlock);
+}
+
 void Scene_Game::update(float /*dt*/) {
     if (gameOver_) return;
+    bool danger = false;
     if (ballsInPlay_) {
         ballVsCrossline();
-        checkBallStat();
+        danger = checkBallStat();
+    } else {
+        forEachChild([&](engine::Node* child) { danger = danger || belowDangerLine(*child); });
     }
+    // Most frames nothing is below the line: the layer, with a volley's waiting balls and
+    // ghosts, is not copied for nothing.
+    if (!danger) return;
 
     std::vector<engine::Node*> collected;
     bool ended = false;
@@ -68,6 +79,11 @@ void Scene_Game::saveBestScore() {
 }
 
 void Scene_Game::ballVsCrossline() {
+    bool anyBack = false;
+    forEachChild([&](engine::Node* child) {
+        anyBack = anyBack || (child->tag() == kTagBall && child->position().y < kCrossLineY);
+    });
+    if (!anyBack && getChildByTag(kTagBall)) return;
     std::vector<engine::Node*> back;
     for (engine::Node* child : children()) {
         if (child->tag() != kTagBall || child->position().y >= kCrossLineY) continue;
