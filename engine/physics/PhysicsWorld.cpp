@@ -171,8 +171,11 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
         n.pose = pose;
     }
     if ((changes & NativeBody::kFilter) && n.fixture) n.fixture->Refilter();
-    if (!n.dynamic && (changes & (NativeBody::kTransform | NativeBody::kRotation |
-                                  NativeBody::kType | NativeBody::kFilter)))
+    // A static circle turned in place (an item spinning for show) is where it was: no
+    // waiting body near it needs to be asked again.
+    const bool moved =
+        (changes & (NativeBody::kTransform | NativeBody::kRotation)) && !turnedInPlace;
+    if (!n.dynamic && (moved || (changes & (NativeBody::kType | NativeBody::kFilter))))
         noteStatic(n);
     if (n.parked) recheckParked(n);
 }
@@ -357,12 +360,12 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
             n->noticedAt = ++w.notices;
         }
         // A circle turned about its centre needs nothing of the world (see sync), and the
-        // game turns every ball every frame, those waiting to leave too: it is not even
-        // listed. Should more follow before the step, the body is listed where its turn came,
-        // as bodies are synced in the order their changes came (a move's place among moves
-        // decides the order in which Box2D pairs them); a parked one that may wake in this
-        // step is taken up there too (see syncDynamics).
-        if (changes == NativeBody::kRotation && n->body && n->dynamic && turnsInPlace(*n)) return;
+        // game turns every ball every frame, those waiting to leave too, and every item on
+        // the board: it is not even listed. Should more follow before the step, the body is listed
+        // where its turn came, as bodies are synced in the order their changes came (a move's place
+        // among moves decides the order in which Box2D pairs them); a parked one that may wake in
+        // this step is taken up there too (see syncDynamics).
+        if (changes == NativeBody::kRotation && n->body && turnsInPlace(*n)) return;
         if (noticed && !w.changed.empty() && w.changed.back()->noticedAt > n->noticedAt) {
             auto at = std::partition_point(
                 w.changed.begin(), w.changed.end(),

@@ -213,3 +213,35 @@ TEST(WaitingBalls, BallsWakingInOneStepKeepTheOrderOfTheirChangesTurnsIncluded) 
     EXPECT_EQ(reports(Change::Turn, true), placedAFirst);
     EXPECT_EQ(reports(Change::Turn, false), reports(Change::Place, false));
 }
+
+// A static piece over a waiting ball that it did not report with: turning it in place alone
+// changes nothing, but a turn that moves it, or masks that now report, wake the ball in the
+// same step (a turn in place is not taken up, the change that comes with it is).
+TEST(WaitingBalls, AStaticPieceTurnedOverAWaitingBallWakesItOnlyWhenItChanged) {
+    struct Case {
+        std::string name;
+        bool box, reportsLater;
+        int events;
+    };
+    const Case cases[] = {
+        {"a circle turned in place", false, false, 0},
+        {"a circle turned in place that now reports", false, true, 1},
+        {"a box turned onto the ball", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        Node* ball = s.addBall({240, 141}, {0, 0});
+        // Of a kind the ball neither bounces off nor reports with; the box reports with it.
+        Node* piece = c.box ? s.addBox({240, 175}, {100, 20}, {16, 0, 4})
+                            : s.addStaticCircle({240, 141}, 15, {16, 0, 0});
+        s.step(3);
+        EXPECT_TRUE(s.contacts.empty());
+        piece->setRotation(piece->rotation() + 60);
+        if (c.reportsLater) PhysicsScene::bodyOf(piece).setContactTestBitmask(4);
+        s.step();
+        EXPECT_EQ(s.contacts.size(), static_cast<size_t>(c.events));
+        for (const ContactSeen& seen : s.contacts)
+            EXPECT_TRUE(seen.nodeA == ball || seen.nodeB == ball);
+    }
+}
