@@ -1,6 +1,7 @@
 #include "engine/core/QuadCoverage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -65,11 +66,16 @@ QuadCoverage::Lanes QuadCoverage::rowTerms(float cy) const {
     return edges_.dx * (cy - edges_.ay);
 }
 
-// The edge test w = dx (cy - ay) - dy (cx - ax) on all four edges, its first term the row's.
-inline bool QuadCoverage::inside(Lanes row, float cx) const {
-    const Lanes w = row - edges_.dy * (cx - edges_.ax);
-    const Masks out = (w < 0) | ((w == 0) & edges_.exclusive);
-    return (out[0] | out[1] | out[2] | out[3]) == 0;
+// The edge test w = dx (cy - ay) - dy (cx - ax), its first term the row's, edge by edge on
+// four pixel centres at once.
+inline unsigned QuadCoverage::insideFour(Lanes row, int x) const {
+    const Lanes cx = __builtin_convertvector((Masks{0, 1, 2, 3} + x), Lanes) + 0.5f;
+    Masks out{};
+    for (int i = 0; i < 4; ++i) {
+        const Lanes w = row[i] - edges_.dy[i] * (cx - edges_.ax[i]);
+        out |= (w < 0) | ((w == 0) & edges_.exclusive[i]);
+    }
+    return (out[0] ? 0u : 1u) | (out[1] ? 0u : 2u) | (out[2] ? 0u : 4u) | (out[3] ? 0u : 8u);
 }
 
 bool QuadCoverage::span(int y, int& first, int& last) const {
@@ -93,11 +99,106 @@ bool QuadCoverage::span(int y, int& first, int& last) const {
     if (lo > hi + 1) return false;
     int xs = std::max(x0_, static_cast<int>(std::floor(lo - 0.5f)) - 1);
     int xe = std::min(x1_, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
-    while (xs <= xe && !inside(row, xs + 0.5f)) ++xs;
-    while (xe >= xs && !inside(row, xe + 0.5f)) --xe;
+    xs = firstInside(row, xs, xe);
+    xe = lastInside(row, xe, xs);
     first = xs;
     last = xe;
     return xs <= xe;
+}
+
+// As a pixel-by-pixel walk finds them, four pixels a step.
+int QuadCoverage::firstInside(Lanes row, int x, int end) const {
+    for (; x <= end; x += 4)
+        if (const unsigned in = insideFour(row, x) & (end - x >= 3 ? 15u : (2u << (end - x)) - 1))
+            return x + std::countr_zero(in);
+    return end + 1;
+}
+
+int QuadCoverage::lastInside(Lanes row, int x, int start) const {
+    for (; x >= start; x -= 4)
+        if (const unsigned in =
+                insideFour(row, x - 3) & (x - start >= 3 ? 15u : 15u << (3 - (x - start))))
+            return x + std::bit_width(in) - 4;
+    return start - 1;
+}
+
+namespace {
+
+// std::floor and std::ceil lane by lane, as ints, for values well inside an int's range.
+template <typename Masks, typename Lanes>
+Masks floors(Lanes x) {
+    const Masks t = __builtin_convertvector(x, Masks);
+    return t + (__builtin_convertvector(t, Lanes) > x);
+}
+
+template <typename Masks, typename Lanes>
+Masks ceils(Lanes x) {
+    const Masks t = __builtin_convertvector(x, Masks);
+    return t - (__builtin_convertvector(t, Lanes) < x);
+}
+
+}  // namespace
+
+// span()'s steps with the four rows in the lanes, the same sums on each: the estimate of
+// where each row's span ends, then four pixels from either end of every row tested at once;
+// a row whose end is further on walks on by itself.
+unsigned QuadCoverage::spans4(int y, std::array<int, 4>& first, std::array<int, 4>& last) const {
+    const Lanes cy = __builtin_convertvector((Masks{0, 1, 2, 3} + y), Lanes) + 0.5f;
+    std::array<Lanes, 4> row;  // edge by edge, row by row
+    Masks shut{};
+    Lanes lo = Lanes{} + static_cast<float>(x0_), hi = Lanes{} + (static_cast<float>(x1_) + 1);
+    for (int i = 0; i < 4; ++i) {
+        row[i] = edges_.dx[i] * (cy - edges_.ay[i]);
+        const Lanes c = row[i] + edges_.dyax[i];
+        if (edges_.level[i]) {
+            shut |= (c < 0) | ((c == 0) & edges_.exclusive[i]);
+        } else {
+            const Lanes at = c / edges_.dy[i];
+            if (edges_.right[i])
+                hi = pick(at < hi, at, hi);  // std::min(hi, at)
+            else
+                lo = pick(lo < at, at, lo);  // std::max(lo, at)
+        }
+    }
+    const Masks none = shut | (lo > hi + 1);
+    Masks xs = floors<Masks>(pick(none, Lanes{}, lo) - 0.5f) - 1;
+    Masks xe = ceils<Masks>(pick(none, Lanes{}, hi) - 0.5f) + 1;
+    xs = pick(xs < x0_, Masks{} + x0_, xs);
+    xe = pick(xe > x1_, Masks{} + x1_, xe);
+    // Whether pixels xs + k and xe - 3 + k are inside, row by row.
+    std::array<Masks, 4> fromStart, fromEnd;
+    for (int k = 0; k < 4; ++k) {
+        const Lanes cs = __builtin_convertvector(xs + k, Lanes) + 0.5f;
+        const Lanes ce = __builtin_convertvector(xe + (k - 3), Lanes) + 0.5f;
+        Masks outS{}, outE{};
+        for (int i = 0; i < 4; ++i) {
+            const Lanes ws = row[i] - edges_.dy[i] * (cs - edges_.ax[i]);
+            const Lanes we = row[i] - edges_.dy[i] * (ce - edges_.ax[i]);
+            outS |= (ws < 0) | ((ws == 0) & edges_.exclusive[i]);
+            outE |= (we < 0) | ((we == 0) & edges_.exclusive[i]);
+        }
+        fromStart[k] = ~outS;
+        fromEnd[k] = ~outE;
+    }
+    unsigned some = 0;
+    for (int r = 0; r < 4; ++r) {
+        if (none[r]) continue;
+        const Lanes edges{row[0][r], row[1][r], row[2][r], row[3][r]};
+        int s = xs[r], e = xe[r];
+        unsigned in = 0;
+        for (int k = 0; k < 4; ++k) in |= fromStart[k][r] ? 1u << k : 0u;
+        in &= e - s >= 3 ? 15u : (2u << (e - s)) - 1;
+        s = in ? s + std::countr_zero(in) : firstInside(edges, s + 4, e);
+        if (s > e) continue;
+        in = 0;
+        for (int k = 0; k < 4; ++k) in |= fromEnd[k][r] ? 1u << k : 0u;
+        in &= e - s >= 3 ? 15u : 15u << (3 - (e - s));
+        e = in ? e + std::bit_width(in) - 4 : lastInside(edges, e - 4, s);
+        first[r] = s;
+        last[r] = e;
+        some |= 1u << r;
+    }
+    return some;
 }
 
 QuadCoverage::TexelBounds QuadCoverage::texelBounds(const Rect& uv, int w, int h) {

@@ -26,6 +26,10 @@ class QuadCoverage {
     int surfaceHeight() const { return height_; }
     // The pixels of row y whose centres are inside the quad, first to last; false when none.
     bool span(int y, int& first, int& last) const;
+    // Rows y to y + 3 at once, each as span() gives it: bit r of the result says whether row
+    // y + r has pixels, first[r] to last[r]. Four rows side by side take little more time
+    // than one.
+    unsigned spans4(int y, std::array<int, 4>& first, std::array<int, 4>& last) const;
 
     // s and t at the pixel-space origin, and their steps per pixel to the right and down.
     float s0 = 0, t0 = 0, ds = 0, dt = 0, dsy = 0, dty = 0;
@@ -46,7 +50,13 @@ class QuadCoverage {
 
     // Each edge's term of the test that depends on the row only.
     Lanes rowTerms(float cy) const;
-    bool inside(Lanes row, float cx) const;
+    // Which of the four pixels x to x + 3 of the row have their centres inside: bit k for
+    // pixel x + k. Four at a time, the end of a span is found with no branch to mispredict.
+    unsigned insideFour(Lanes row, int x) const;
+    // The first pixel inside from x on, up to `end` (end + 1 when none), and the last from x
+    // back to `start` (start - 1 when none).
+    int firstInside(Lanes row, int x, int end) const;
+    int lastInside(Lanes row, int x, int start) const;
 
     // Each edge from (ax, ay) along (dx, dy); a pixel centre exactly on an edge belongs to
     // one quad only: the edges where it does not are marked in `exclusive`. A row's span

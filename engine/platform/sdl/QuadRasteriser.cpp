@@ -131,10 +131,15 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& 
     }
 #endif
 
+    // Rows' spans are worked out four at a time, side by side.
+    std::array<int, 4> starts{}, ends{};
+    unsigned some = 0;
     for (int y = y0; y <= y1; ++y) {
+        const int k = (y - y0) % 4;
+        if (k == 0) some = cover.spans4(y, starts, ends);
+        if (!(some >> k & 1)) continue;
         const float cy = y + 0.5f;
-        int xs = 0, xe = -1;
-        if (!cover.span(y, xs, xe)) continue;
+        const int xs = starts[k], xe = ends[k];
 
         uint32_t* d = row(y) + xs;
         const int n = xe - xs;

@@ -39,9 +39,9 @@ std::array<Vec2, 4> quad(Vec2 centre, float w, float h, float radians) {
 
 }  // namespace
 
-// Each row's span is exactly the run of pixels whose centres the quad covers: turned quads,
-// unturned ones with corners and edges on pixel centres (where the tie rule decides),
-// mirrored ones, slivers, and quads partly off the surface.
+// Each row's span, alone or four rows at once, is exactly the run of pixels whose centres
+// the quad covers: turned quads, unturned ones with corners and edges on pixel centres
+// (where the tie rule decides), mirrored ones, slivers, and quads partly off the surface.
 TEST(QuadCoverage, ARowsSpanIsEveryPixelWhoseCentreIsInside) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> pos(-15, kW + 15), side(0.05f, 50), turn(0, 6.3f);
@@ -58,17 +58,24 @@ TEST(QuadCoverage, ARowsSpanIsEveryPixelWhoseCentreIsInside) {
         std::array<Vec2, 4> p = quad(centre, w, h, a);
         if (kind == 3) std::swap(p[0], p[1]), std::swap(p[2], p[3]);  // mirrored
         const QuadCoverage cover(p, kW, kH);
+        std::array<int, 4> starts{}, ends{};
+        unsigned some = 0;
         for (int y = 0; y < kH; ++y) {
             int first = kW, last = -1;
             for (int x = 0; x < kW; ++x)
                 if (covers(p, x + 0.5f, y + 0.5f)) first = std::min(first, x), last = x;
+            // Rows outside the quad's are asked too: they have none.
             int xs = 0, xe = -1;
-            const bool any = !cover.empty() && y >= cover.firstRow() && y <= cover.lastRow() &&
-                             cover.span(y, xs, xe);
+            const bool any = !cover.empty() && cover.span(y, xs, xe);
+            if (y % 4 == 0) some = cover.empty() ? 0 : cover.spans4(y, starts, ends);
+            const bool four = some >> (y % 4) & 1;
             ASSERT_EQ(any, last >= 0) << "quad " << n << " row " << y;
+            ASSERT_EQ(four, any) << "quad " << n << " row " << y;
             if (!any) continue;
             ASSERT_EQ(xs, first) << "quad " << n << " row " << y;
             ASSERT_EQ(xe, last) << "quad " << n << " row " << y;
+            ASSERT_EQ(starts[y % 4], first) << "quad " << n << " row " << y << " of four";
+            ASSERT_EQ(ends[y % 4], last) << "quad " << n << " row " << y << " of four";
             ++rows;
             if (kind == 2) ++ties;
         }
