@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/assets/PngDecoder.h"
 #include "engine/storage/RegularFile.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ std::optional<Image> Image::load(const std::string& path, std::string* error) {
         if (error) *error = RegularFile::describe(status, kMaxImageBytes, why);
         return std::nullopt;
     }
+    // The game's own pictures decode several times faster this way than through SDL_image,
+    // to the same pixels; any other file, or a damaged one, goes to SDL_image, which then
+    // says what is wrong with it.
+    if (std::optional<Image> quick = PngDecoder::decode(bytes)) return quick;
     SDL_Surface* loaded =
         IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
