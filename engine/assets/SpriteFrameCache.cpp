@@ -209,7 +209,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
     }
 
-    auto texture = renderer_.createTexture(*image);
+    // The decoded image is needed no more: its bytes may become the texture's.
+    auto texture = renderer_.adoptTexture(std::move(*image));
     for (const auto& [name, r] : atlas.frames)
         frames_[name] =
             SpriteFrame{texture, r, Size(r.size.width / atlas.scale, r.size.height / atlas.scale)};
@@ -231,9 +232,8 @@ const SpriteFrame* SpriteFrameCache::imageFrame(const std::string& file) {
         std::fprintf(stderr, "engine: cannot load image %s: %s\n", file.c_str(), error.c_str());
         return nullptr;
     }
-    SpriteFrame f{renderer_.createTexture(*img),
-                  Rect(0, 0, static_cast<float>(img->width), static_cast<float>(img->height)),
-                  Size(static_cast<float>(img->width), static_cast<float>(img->height))};
+    const auto w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+    SpriteFrame f{renderer_.adoptTexture(std::move(*img)), Rect(0, 0, w, h), Size(w, h)};
     return &images_.emplace(file, std::move(f)).first->second;
 }
 

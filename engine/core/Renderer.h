@@ -24,6 +24,9 @@ class Renderer {
     virtual ~Renderer() = default;
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // The same, from an image the caller has no more use for: a renderer that keeps its
+    // texels in memory may turn the image's own bytes into them (an atlas is 13 MB).
+    virtual std::shared_ptr<Texture> adoptTexture(Image&& image) { return createTexture(image); }
 
     // The design area's size, as the application states it; the director says it before
     // each frame it draws.

@@ -13,6 +13,8 @@ namespace {
 class SoftwareTexture : public Texture {
   public:
     SoftwareTexture(int w, int h) : w_(w), h_(h), texels_(static_cast<size_t>(w) * h * 4, 0) {}
+    SoftwareTexture(int w, int h, std::vector<uint8_t> texels)
+        : w_(w), h_(h), texels_(std::move(texels)) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
     // Premultiplied RGBA: bilinear sampling of premultiplied texels leaves no dark fringe
@@ -54,8 +56,26 @@ Rgba sample(const SoftwareTexture& t, float u, float v, float minU, float maxU, 
     return {mix(0), mix(1), mix(2), mix(3)};
 }
 
+// Rounds half away from zero, as std::lround does, for the product's float; the sum in
+// double is exact, so truncating it is lround without a call in the per-pixel loops.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255;
+    return static_cast<uint8_t>(static_cast<double>(scaled) + 0.5);
+}
+
+// x / 255 for x up to 255 * 255 + 127, without the division, so that the loop over an
+// atlas's pixels runs as vector code.
+uint32_t div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Straight RGBA to premultiplied, `count` pixels from `s` to `d` (which may be `s`).
+void premultiply(const uint8_t* s, uint8_t* d, size_t count) {
+    for (size_t i = 0; i < count; ++i, s += 4, d += 4) {
+        const uint32_t a = s[3];
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(div255(s[c] * a + 127));
+        d[3] = static_cast<uint8_t>(a);
+    }
 }
 
 }  // namespace
@@ -70,15 +90,16 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 
 std::shared_ptr<Texture> SoftwareRenderer::createTexture(const Image& image) {
     auto t = std::make_shared<SoftwareTexture>(image.width, image.height);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* s = image.pixel(x, y);
-            uint8_t* d = t->texel(x, y);
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((s[c] * s[3] + 127) / 255);
-            d[3] = s[3];
-        }
-    }
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    if (count > 0) premultiply(image.pixel(0, 0), t->texel(0, 0), count);
     return t;
+}
+
+std::shared_ptr<Texture> SoftwareRenderer::adoptTexture(Image&& image) {
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    if (count == 0 || image.rgba.size() != count * 4) return createTexture(image);
+    premultiply(image.rgba.data(), image.rgba.data(), count);
+    return std::make_shared<SoftwareTexture>(image.width, image.height, std::move(image.rgba));
 }
 
 void SoftwareRenderer::beginFrame(Color4B clear) {

@@ -16,6 +16,7 @@ class SoftwareRenderer : public Renderer {
     ~SoftwareRenderer() override;
 
     std::shared_ptr<Texture> createTexture(const Image& image) override;
+    std::shared_ptr<Texture> adoptTexture(Image&& image) override;
     void beginFrame(Color4B clear) override;
     void drawQuad(const Texture* texture, const std::array<Vec2, 4>& corners, const Rect& uv,
                   Color4B color) override;

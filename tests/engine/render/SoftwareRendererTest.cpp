@@ -189,6 +189,35 @@ TEST(SoftwareRenderer, ReadPixelsGivesStraightAlphaOverATransparentClear) {
     EXPECT_TRUE(near(at(img, 50, 50), {0, 0, 0, 0}, 0));
 }
 
+// A texture made from an image handed over (its bytes reused) draws the same pixels as one
+// copied from it, for every colour under every alpha, and the image given stays as it was.
+TEST(SoftwareRenderer, ATextureFromAnImageHandedOverDrawsAsACopiedOne) {
+    Image every(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = every.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(255 - x);
+            p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = static_cast<uint8_t>(y);
+        }
+    auto frameOf = [](const std::shared_ptr<Texture>& t) {
+        // Turned and magnified, so that every texel is sampled between its neighbours.
+        SoftwareRenderer r(300, 300);
+        r.beginFrame({10, 20, 30, 255});
+        r.drawQuad(t.get(), {Vec2{20, 0}, {300, 30}, {280, 300}, {0, 270}}, {0, 0, 256, 256},
+                   {255, 255, 255, 255});
+        return r.readPixels().rgba;
+    };
+    SoftwareRenderer maker;
+    const Image kept = every;
+    const auto copied = frameOf(maker.createTexture(every));
+    EXPECT_TRUE(every.rgba == kept.rgba);
+    EXPECT_TRUE(frameOf(maker.adoptTexture(std::move(every))) == copied);
+    // An image of no pixels is no texture to draw, either way.
+    EXPECT_EQ(maker.adoptTexture(Image())->width(), 0);
+}
+
 // Through the scene graph: node rotation is clockwise, and the renderer draws the turned bar
 // where the node says it is.
 TEST(SoftwareRenderer, ASpriteTurnedClockwiseDrawsWhereItPoints) {
