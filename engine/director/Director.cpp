@@ -139,14 +139,20 @@ void Director::draw(Renderer& renderer) {
         Scene* under = stack_.empty() ? nullptr : stack_.back().get();
         if (under) under->visit(renderer, Affine::identity());
         Scene* over = transition_->outgoing.get();
-        if (over) {
+        const float t = transition_->duration > 0
+                            ? static_cast<float>(transition_->elapsed / transition_->duration)
+                            : 1.0f;
+        // At the fade's last frame every tile has gone: the outgoing scene's picture would
+        // be drawn for nothing.
+        bool anyShows = false;
+        for (int j = 0; j < kTileRows && !anyShows; ++j)
+            for (int i = 0; i < kTileCols && !anyShows; ++i)
+                anyShows = tileFadeOpacity(i, j, kTileCols, kTileRows, t) > 0;
+        if (over && anyShows) {
             if (!transition_->snapshot)
                 transition_->snapshot =
                     renderer.renderToTexture([&] { over->visit(renderer, Affine::identity()); });
             const Texture* tex = transition_->snapshot.get();
-            float t = transition_->duration > 0
-                          ? static_cast<float>(transition_->elapsed / transition_->duration)
-                          : 1.0f;
             // The scene spans the design area.
             const Size design = over->contentSize();
             float tw = design.width / kTileCols, th = design.height / kTileRows;

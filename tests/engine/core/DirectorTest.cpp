@@ -6,6 +6,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/director/Director.h"
+#include "engine/platform/headless/SoftwareRenderer.h"
 #include "tests/support/TestEngine.h"
 
 using namespace engine;
@@ -104,6 +105,33 @@ TEST_F(DirectorTest, TileFadeRunsNeitherSceneForHalfASecond) {
     step(1);
     EXPECT_EQ(fadeFrames, 30);
     EXPECT_EQ(log_, (std::vector<std::string>{"running splash", "running title", "splash freed"}));
+}
+
+// The outgoing scene's picture is drawn once, the first time a frame of the fade shows any
+// of its tiles, and not at all for a frame that shows none (the fade's last).
+TEST_F(DirectorTest, ATileFadeDrawsTheOutgoingPictureOnlyWhileATileShows) {
+    struct CountingRenderer : SoftwareRenderer {
+        int pictures = 0;
+        std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override {
+            ++pictures;
+            return SoftwareRenderer::renderToTexture(draw);
+        }
+    };
+    for (const bool fromTheStart : {true, false}) {
+        CountingLayer *splash, *title;
+        director().runWithScene(makeScene("splash", &splash));
+        step(1);
+        director().replaceSceneWithTileFade(makeScene("title", &title), 0.5f);
+        CountingRenderer renderer;
+        int frames = 0;
+        for (step(1); director().isInTransition(); step(1), ++frames) {
+            const bool last = Director::tileFadeOpacity(11, 19, 12, 20, (frames + 1) / 30.0f) <= 0;
+            if (fromTheStart || last) director().draw(renderer);
+        }
+        EXPECT_EQ(frames, 30);
+        EXPECT_EQ(renderer.pictures, fromTheStart ? 1 : 0)
+            << (fromTheStart ? "every frame" : "the last");
+    }
 }
 
 TEST(TileFade, TilesFadeFromBottomLeftToTopRight) {
