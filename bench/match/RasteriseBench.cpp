@@ -170,6 +170,15 @@ void BM_RasteriseMatchFramePortable(benchmark::State& state) {
     rasterise(state, QuadRasteriser::SpanPath::Portable);
 }
 
+// AVX2's row loops, on a machine whose best are AVX-512's.
+void BM_RasteriseMatchFrameAvx2(benchmark::State& state) {
+    if (!QuadRasteriser::hasPath(QuadRasteriser::SpanPath::Avx2)) {
+        state.SkipWithError("no AVX2 on this machine");
+        return;
+    }
+    rasterise(state, QuadRasteriser::SpanPath::Avx2);
+}
+
 // The bound: every covered pixel read and written once, nothing sampled or blended.
 void BM_RasteriseMatchFrameBound(benchmark::State& state) {
     Recorded& rec = Recorded::get();
@@ -214,6 +223,7 @@ void threads(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RasteriseMatchFrame)->Apply(threads);
 BENCHMARK(BM_RasteriseMatchFramePortable)->Apply(threads);
+BENCHMARK(BM_RasteriseMatchFrameAvx2)->Apply(threads);
 BENCHMARK(BM_RasteriseMatchFrameBound)->Apply(threads);
 
 }  // namespace

@@ -19,6 +19,7 @@ int64_t fixed(float texels) {
 // The row loops this machine runs best.
 QuadRasteriser::SpanPath best() {
 #if defined(QZ_SPANS_X86)
+    if (spans::cpuHasAvx512()) return QuadRasteriser::SpanPath::Avx512;
     return spans::cpuHasAvx2() ? QuadRasteriser::SpanPath::Avx2 : QuadRasteriser::SpanPath::Sse2;
 #else
     return QuadRasteriser::SpanPath::Portable;
@@ -122,7 +123,10 @@ void QuadRasteriser::drawQuad(const PackedPicture* picture, const QuadCoverage& 
     spans::TexturedSpan textured = spans::texturedPortable;
     spans::FillSpan filled = spans::fillPortable;
 #if defined(QZ_SPANS_X86)
-    if (path_ == SpanPath::Avx2) {
+    if (path_ == SpanPath::Avx512) {
+        textured = spans::texturedAvx512;
+        filled = spans::fillAvx512;
+    } else if (path_ == SpanPath::Avx2) {
         textured = spans::texturedAvx2;
         filled = spans::fillAvx2;
     } else if (path_ == SpanPath::Sse2) {
@@ -162,7 +166,14 @@ QuadRasteriser::SpanPath QuadRasteriser::bestPath() {
 
 bool QuadRasteriser::hasPath(SpanPath path) {
 #if defined(QZ_SPANS_X86)
-    return path != SpanPath::Avx2 || bestPath() == SpanPath::Avx2;
+    switch (path) {
+        case SpanPath::Avx512:
+            return bestPath() == SpanPath::Avx512;
+        case SpanPath::Avx2:
+            return bestPath() == SpanPath::Avx512 || bestPath() == SpanPath::Avx2;
+        default:
+            return true;
+    }
 #else
     return path == SpanPath::Portable;
 #endif

@@ -67,9 +67,9 @@ class QuadRasteriser {
     void drawQuad(const PackedPicture* picture, const QuadCoverage& cover, const Rect& uv,
                   Color4B colour, PixelRows rows = {});
 
-    // The row loops: portable C++ (any CPU), SSE2 or AVX2. Each draws the same pixels, bit for
-    // bit; a rasteriser starts with the best this machine has.
-    enum class SpanPath { Portable, Sse2, Avx2 };
+    // The row loops: portable C++ (any CPU), SSE2, AVX2 or AVX-512. Each draws the same pixels, bit
+    // for bit; a rasteriser starts with the best this machine has.
+    enum class SpanPath { Portable, Sse2, Avx2, Avx512 };
     static SpanPath bestPath();
     static bool hasPath(SpanPath path);
     // A path the machine lacks is not taken.

@@ -4,7 +4,7 @@
 
 // The rasteriser's row loops, one set for each instruction set: the portable one (any CPU,
 // an ARM phone's too), SSE2 (every x86-64) and AVX2 (chosen at run time). Every set makes
-// the same pixels, bit for bit, from the same arguments.
+// the same pixels, bit for bit, from the same arguments; AVX-512 where the CPU has it.
 namespace engine::spans {
 
 // Where a row's first pixel samples the picture and how far each next pixel moves, in 16.16
@@ -39,6 +39,9 @@ void fillSse2(uint32_t* d, int n, uint32_t colour);
 void texturedAvx2(uint32_t* d, int n, const Sampler& at, const uint8_t (&tint)[4], Tint kind);
 void fillAvx2(uint32_t* d, int n, uint32_t colour);
 bool cpuHasAvx2();
+void texturedAvx512(uint32_t* d, int n, const Sampler& at, const uint8_t (&tint)[4], Tint kind);
+void fillAvx512(uint32_t* d, int n, uint32_t colour);
+bool cpuHasAvx512();  // F, BW and VL
 #endif
 
 }  // namespace engine::spans

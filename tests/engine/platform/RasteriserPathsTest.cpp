@@ -196,13 +196,13 @@ std::string firstDifference(const std::vector<uint32_t>& got, const std::vector<
 TEST(RasteriserPaths, EveryRowLoopDrawsThePortablePixelsBitForBit) {
     const std::vector<PackedPicture> pics = pictures();
     std::vector<Path> paths;
-    for (Path p : {Path::Sse2, Path::Avx2})
+    for (Path p : {Path::Sse2, Path::Avx2, Path::Avx512})
         if (QuadRasteriser::hasPath(p)) paths.push_back(p);
 #if defined(__x86_64__)
     ASSERT_FALSE(paths.empty()) << "every x86-64 has SSE2";
 #endif
     for (Path path : paths) {
-        SCOPED_TRACE(path == Path::Sse2 ? "SSE2" : "AVX2");
+        SCOPED_TRACE(path == Path::Sse2 ? "SSE2" : path == Path::Avx2 ? "AVX2" : "AVX-512");
         for (Color4B clear :
              {Color4B{30, 60, 90, 255}, Color4B{0, 0, 0, 0}, Color4B{200, 10, 10, 77}})
             for (const Quad& q : table()) {
