@@ -17,11 +17,11 @@ std::unique_ptr<BlockSprite> BlockSprite::createBlock(const engine::SpriteFrameC
     auto face = engine::Sprite::createWithSpriteFrameName(frames, frame);
     if (!face) return nullptr;
     face->setPosition(kBlockFacePos);
-    block->addChild(std::move(face), kZField, kTagBlockFace);
+    block->face_ = block->addChild(std::move(face), kZField, kTagBlockFace);
     if (text) {
         auto label = engine::Label::createWithSystemFont(*text, "0", "", kBlockLabelSize);
         label->setPosition(kBlockFacePos);
-        block->addChild(std::move(label), kZField, kTagBlockLabel);
+        block->label_ = block->addChild(std::move(label), kZField, kTagBlockLabel);
     }
     return block;
 }
@@ -50,6 +50,5 @@ std::unique_ptr<BlockSprite> BlockSprite::createBallBS(const engine::SpriteFrame
 void BlockSprite::setHP(int value) {
     hitPoints_ = value;
     if (value < 0) return;
-    if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagBlockLabel)))
-        label->setString(std::to_string(value));
+    if (label_) label_->setString(std::to_string(value));
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Sprite.h"
 
 namespace engine {
+class Label;
 class TextRasteriser;
 }  // namespace engine
 
@@ -24,6 +25,11 @@ class BlockSprite : public engine::Sprite {
     // A value of 0 or more also shows on the label; a negative one only sets the kind.
     void setHP(int value);
 
+    // Its face and hit-point label, children it made and keeps for its life; null where its
+    // kind has none (an item has neither, a gray or glue block no label).
+    engine::Sprite* face() const { return face_; }
+    engine::Label* label() const { return label_; }
+
   private:
     // `text` null: no hit-point label.
     static std::unique_ptr<BlockSprite> createBlock(const engine::SpriteFrameCache& frames,
@@ -31,4 +37,6 @@ class BlockSprite : public engine::Sprite {
                                                     engine::TextRasteriser* text);
 
     int hitPoints_ = 0;
+    engine::Sprite* face_ = nullptr;
+    engine::Label* label_ = nullptr;
 };

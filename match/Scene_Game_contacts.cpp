@@ -80,7 +80,7 @@ bool Scene_Game::onContactBegin(engine::PhysicsContact& contact) {
 
 void Scene_Game::ballVsBlock(BlockSprite* block, BallSprite* ball) {
     const int h = block->getHP();
-    engine::Node* face = block->getChildByTag(kTagBlockFace);
+    engine::Sprite* face = block->face();
     if (h >= 1) {
         if (!goalSoundPlay_) SoundEffect::play(AssetCatalog::kSoundBlockHit);
         const int left = h - 1;

@@ -4,6 +4,7 @@
 
 #include "app/AssetCatalog.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Label.h"
 #include "engine/physics/PhysicsBody.h"
 #include "host/HostBridge.h"
 #include "match/BlockSprite.h"
@@ -70,7 +71,7 @@ BlockSprite* Scene_Game::placeFieldObject(int hitPoints, Vec2 position) {
         object->runAction(
             engine::RepeatForever::create(engine::RotateBy::create(kItemTurnTime, kItemTurn)));
     } else {
-        engine::Node* face = object->getChildByTag(kTagBlockFace);
+        engine::Sprite* face = object->face();
         if (hitPoints >= 1 && face) face->setColor(tintFor(hitPoints));
         popIn(face, 0);
     }
@@ -141,10 +142,10 @@ void Scene_Game::blockDown() {
         BlockSprite* block = placeFieldObject(b.hitPoints, cellCentre(c, 0));
         if (!block) continue;
         // The new row waits for the descent to make room, then pops in, label too.
-        engine::Node* face = block->getChildByTag(kTagBlockFace);
+        engine::Sprite* face = block->face();
         if (face) face->stopAllActions();
         popIn(face, kNewRowDelay);
-        popIn(block->getChildByTag(kTagBlockLabel), kNewRowDelay);
+        popIn(block->label(), kNewRowDelay);
     }
 }
 

@@ -73,7 +73,7 @@ bool Scene_Result::init() {
     addChild(std::move(circle));
     auto score = build.label("0", kScoreSize, Palette::kBlack, ScreenBuilder::kPanelRoom);
     score->setPosition(kScorePos);
-    addChild(std::move(score), 0, kScoreLabelTag);
+    scoreLabel_ = addChild(std::move(score), 0, kScoreLabelTag);
     auto caption = build.label(g_TEXT.Get_Text(text_id::kGoalCaption), kCaptionSize, kCaptionGrey,
                                ScreenBuilder::kPanelRoom);
     caption->setPosition(kCaptionPos);
@@ -110,11 +110,10 @@ bool Scene_Result::init() {
 }
 
 void Scene_Result::update(float /*dt*/) {
-    auto* label = dynamic_cast<engine::Label*>(getChildByTag(kScoreLabelTag));
-    if (!label) return;
+    if (!scoreLabel_) return;
     const engine::Node* counter = getChildByTag(kCountUpTag);
     const int shown = counter ? static_cast<int>(counter->position().y) : g_Data.score;
-    label->setString(std::to_string(shown));
+    scoreLabel_->setString(std::to_string(shown));
 }
 
 void Scene_Result::fCreateUI() {

@@ -4,6 +4,10 @@
 
 #include "screens/Screen.h"
 
+namespace engine {
+class Label;
+}  // namespace engine
+
 // Closes every match: the score counts up from 0 in 1.5 s, then retry, close and share
 // appear and the review prompt may open. Everything shown comes from g_Data.
 class Scene_Result : public Screen<Scene_Result> {
@@ -25,4 +29,7 @@ class Scene_Result : public Screen<Scene_Result> {
 
   private:
     bool init() override;
+
+    // The score counting up, a child of this screen's for its life.
+    engine::Label* scoreLabel_ = nullptr;
 };

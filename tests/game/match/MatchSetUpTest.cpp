@@ -198,6 +198,8 @@ TEST(MatchSetUp, FieldObjectsCarryTheirPicturesLabelsAndBodies) {
                                                            : engine::PhysicsShape::Type::Box);
         if (c.hitPoints == -1) {
             EXPECT_EQ(body->shape()->radius(), 12);
+            EXPECT_EQ(b->face(), nullptr);
+            EXPECT_EQ(b->label(), nullptr);
             ASSERT_EQ(b->childCount(), 1u);  // the glow, behind
             EXPECT_EQ(b->children()[0]->localZOrder(), -1);
             EXPECT_EQ(b->children()[0]->opacity(), 64);
@@ -207,6 +209,9 @@ TEST(MatchSetUp, FieldObjectsCarryTheirPicturesLabelsAndBodies) {
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(face->position(), engine::Vec2(40, 25));
             EXPECT_EQ(b->getChildByTag(kTagBlockLabel) != nullptr, c.label);
+            // What the match reaches them by is what the dumps name by tag.
+            EXPECT_EQ(b->face(), face);
+            EXPECT_EQ(b->label(), b->getChildByTag(kTagBlockLabel));
             if (c.label) {
                 EXPECT_EQ(m.labelText(b->getChildByTag(kTagBlockLabel)), "3");
             }
