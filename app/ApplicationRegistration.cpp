@@ -4,6 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AssetCatalog.h"
+#include "app/DesignArea.h"
 #include "engine/core/Application.h"
 #include "host/HostEntryPoints.h"
 #include "match/BallSprite.h"
@@ -65,5 +66,6 @@ engine::AppRegistration engine::applicationRegistration() {
     r.seed = [](unsigned long seed) { srand48(static_cast<long>(seed)); };
     r.windowTitle = "Quobalt Zorven";
     r.windowIcon = std::string(AssetCatalog::kWindowIcon);
+    r.designSize = DesignArea::kSize;
     return r;
 }

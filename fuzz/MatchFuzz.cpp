@@ -152,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Played played = linesOf(std::string(reinterpret_cast<const char*>(data), size));
     const uint64_t seed = played.seed.value_or(1);
 
-    auto engine = engine::Engine::create(engine::makeHeadlessServices(QZ_ASSET_DIR, "", seed));
+    auto engine =
+        engine::Engine::create(engine::makeHeadlessServices(QZ_ASSET_DIR, "", seed, 480, 800));
     resetGame(seed);
     auto match = Scene_Game::createScene();
     if (!match) std::abort();  // the assets of the source tree build it

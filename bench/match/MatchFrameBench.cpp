@@ -27,7 +27,7 @@ constexpr int kFramesPerVolley = 30;
 constexpr unsigned kVolleys = 8;
 
 engine::EngineServices headless() {
-    return engine::makeHeadlessServices(QZ_ASSET_DIR, "", 1);
+    return engine::makeHeadlessServices(QZ_ASSET_DIR, "", 1, 480, 800);
 }
 
 // The measured frame, apart so that a profiler can be pointed at it alone.

@@ -32,7 +32,7 @@ constexpr std::array<Vec2, 4> kAims = {Vec2{150, 700}, {330, 650}, {60, 400}, {4
 constexpr int kCensusEvery = 32;
 
 engine::EngineServices headless() {
-    return engine::makeHeadlessServices(QZ_ASSET_DIR, "", 1);
+    return engine::makeHeadlessServices(QZ_ASSET_DIR, "", 1, 480, 800);
 }
 
 [[gnu::noinline]] void measuredFrame(engine::Engine& e) {

@@ -43,7 +43,7 @@ BENCHMARK(BM_SoftwareFrameOf100Quads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 // A screenshot: the frame as a straight-alpha image.
 void BM_ReadPixels(benchmark::State& state) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     r.beginFrame({10, 20, 30, 255});
     for (auto _ : state) benchmark::DoNotOptimize(r.readPixels());
 }
@@ -85,7 +85,7 @@ BENCHMARK(BM_RenderLabelTexture)->Unit(benchmark::kMicrosecond);
 
 // A label drawn frame after frame without a change: no rasterising, just its quad.
 void BM_UnchangedLabelFrame(benchmark::State& state) {
-    auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, "", 1));
+    auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, "", 1, 480, 800));
     auto scene = Scene::create();
     Label* l = scene->addChild(Label::createWithSystemFont(engine->text(), "KICK OFF !!", "", 60));
     l->setPosition({240, 400});

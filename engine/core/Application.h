@@ -56,6 +56,10 @@ struct AppRegistration {
     // an image of the asset folder as its icon (none when empty).
     std::string windowTitle;
     std::string windowIcon;
+    // The area the game lays its screens out in, in design points, which its view states
+    // again at launch. A platform needs it before: the headless surface has a pixel a point
+    // of it, a window's first size takes its shape. A platform refuses to start without one.
+    Size designSize;
 };
 
 // Defined by the game; the platform's main() calls it once.

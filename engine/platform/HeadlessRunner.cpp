@@ -1,5 +1,6 @@
 #include "engine/platform/HeadlessRunner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/director/Engine.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/DesignSizeCheck.h"
 #include "engine/platform/Recorder.h"
 #include "engine/platform/ReplayScript.h"
 #include "engine/platform/ScreenshotFile.h"
@@ -84,8 +86,13 @@ void HeadlessRunner::apply(const ScriptCommand& c, Engine& engine, Application& 
 }
 
 int HeadlessRunner::run() {
+    if (!designSizeStated(app_)) return 1;
     const uint64_t seed = options_.seed.value_or(0);
-    auto engine = Engine::create(makeHeadlessServices(assetFolder(), storePathFor(options_), seed));
+    // A pixel a design point: screenshots and traces are the design area's own.
+    const Size design = app_.designSize;
+    auto engine = Engine::create(makeHeadlessServices(assetFolder(), storePathFor(options_), seed,
+                                                      static_cast<int>(std::ceil(design.width)),
+                                                      static_cast<int>(std::ceil(design.height))));
     uint64_t frame = 0;
     auto clock = [&frame] { return frame; };
     if (trace_) trace_->attach(*engine, clock);

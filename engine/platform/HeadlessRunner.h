@@ -34,8 +34,8 @@ class HeadlessRunner {
     void setRecorder(Recorder* recorder) { recorder_ = recorder; }
     void setFrameHook(FrameHook hook) { hook_ = std::move(hook); }
 
-    // The process's exit code: 0 when the run ended as asked, 1 when the game could not
-    // start or a screenshot or trace could not be written.
+    // The process's exit code: 0 when the run ended as asked, 1 when the game states no
+    // design size or could not start, or a screenshot or trace could not be written.
     int run();
 
   private:

@@ -16,6 +16,7 @@
 #include "engine/director/Engine.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/DataFolderFiles.h"
+#include "engine/platform/DesignSizeCheck.h"
 #include "engine/platform/Recorder.h"
 #include "engine/platform/ReplayScript.h"
 #include "engine/platform/Trace.h"
@@ -154,6 +155,7 @@ int platformMain(int argc, char** argv) {
 int runPlatform(PlatformOptions options, const AppRegistration& app,
                 HeadlessRunner::FrameHook hook) {
     // Every check first; only then is anything created or written.
+    if (!designSizeStated(app)) return 1;
     std::optional<ReplayScript> script;
     if (!options.scriptFile.empty() && !options.headless)
         return badInput("--script runs only with --headless");

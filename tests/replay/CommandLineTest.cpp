@@ -3,9 +3,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/HeadlessRunner.h"
+#include "engine/platform/PlatformMain.h"
+#include "engine/platform/sdl/DesktopRunner.h"
+#include "tests/replay/ProbeApp.h"
 #include "tests/replay/Program.h"
 
 using namespace replay_test;
@@ -293,6 +299,62 @@ TEST(CommandLine, ARefusedRunLeavesTheOutputsThatWereThereAsTheyWere) {
     const std::string fresh = readFile(dir.path("old.jsonl"));
     EXPECT_EQ(fresh.find("yesterday"), std::string::npos) << fresh;
     EXPECT_NE(fresh.find("\"frame\":0"), std::string::npos) << fresh;
+}
+
+// A game that states no design size gives a platform nothing to size its surface or window
+// from: each way in refuses it before the game is made or an output is touched.
+TEST(CommandLine, AGameThatStatesNoDesignSizeStartsNothing) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bool created = false;
+    engine::AppRegistration app = probe::registration();
+    app.designSize = {};
+    app.createApplication = [&created]() -> std::unique_ptr<engine::Application> {
+        created = true;
+        return nullptr;
+    };
+    TempDir dir;
+    writeFile(dir.path("old.jsonl"), "yesterday's trace\n");
+    auto optionsFor = [&](bool headless) {
+        engine::PlatformOptions o;
+        o.headless = headless;
+        o.seed = 1;
+        o.frames = 3;
+        o.dataDir = dir.path("data");
+        o.traceFile = dir.path("old.jsonl");
+        return o;
+    };
+    struct Case {
+        const char* label;
+        std::function<int()> run;
+    } cases[] = {
+        {"headless", [&] { return engine::runPlatform(optionsFor(true), app); }},
+        {"in a window", [&] { return engine::runPlatform(optionsFor(false), app); }},
+        {"the headless runner alone",
+         [&] {
+             const engine::PlatformOptions o = optionsFor(true);
+             return engine::HeadlessRunner(o, app).run();
+         }},
+        {"the window runner alone",
+         [&] {
+             bool ready = false;
+             const int code =
+                 engine::runDesktop(optionsFor(false), app, [&](engine::Engine&) { ready = true; });
+             EXPECT_FALSE(ready) << "no engine is made";
+             return code;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        created = false;
+        testing::internal::CaptureStderr();
+        const int code = c.run();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(err.find("the game states no design size"), std::string::npos) << err;
+        EXPECT_FALSE(created);
+        EXPECT_EQ(readFile(dir.path("old.jsonl")), "yesterday's trace\n");
+    }
 }
 
 }  // namespace

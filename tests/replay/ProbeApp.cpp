@@ -187,6 +187,7 @@ void setFrameHook(std::function<void(uint64_t)> hook) {
 AppRegistration registration() {
     AppRegistration r;
     r.createApplication = [] { return std::make_unique<ProbeApplication>(); };
+    r.designSize = {480, 800};
     r.dumpData = [](DumpWriter& w) {
         w.field("presses", static_cast<long long>(data().presses));
         w.field("language", static_cast<long long>(data().language));

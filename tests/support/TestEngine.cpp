@@ -5,7 +5,9 @@
 namespace testing_support {
 
 std::unique_ptr<engine::Engine> makeTestEngine(const std::string& storePath, uint64_t seed) {
-    auto e = engine::Engine::create(engine::makeHeadlessServices(QZ_ASSET_DIR, storePath, seed));
+    auto e = engine::Engine::create(engine::makeHeadlessServices(
+        QZ_ASSET_DIR, storePath, seed, static_cast<int>(kDesignArea.width),
+        static_cast<int>(kDesignArea.height)));
     stateDesignArea(*e);
     return e;
 }

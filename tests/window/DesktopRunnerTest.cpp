@@ -143,6 +143,7 @@ class DesktopRunnerTest : public testing::Test {
         app.createApplication = [this, script, launches] {
             return std::make_unique<TestApp>(seen_, script, launches);
         };
+        app.designSize = {480, 800};
         bool ready = false;
         int code = engine::runDesktop(options_, app, [&](Engine&) { ready = true; });
         EXPECT_TRUE(ready) << "onEngineReady was not called";
@@ -382,6 +383,7 @@ TEST(DesktopRunnerNoDisplay, SaysSoAndHowToRunHeadless) {
             created = true;
             return nullptr;
         };
+        app.designSize = {480, 800};
         testing::internal::CaptureStderr();
         EXPECT_EQ(engine::runDesktop({}, app, {}), 1);
         const std::string err = testing::internal::GetCapturedStderr();

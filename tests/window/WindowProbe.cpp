@@ -81,6 +81,7 @@ class ProbeApp : public engine::Application {
 engine::AppRegistration engine::applicationRegistration() {
     engine::AppRegistration r;
     r.createApplication = [] { return std::make_unique<ProbeApp>(); };
+    r.designSize = {480, 800};
     return r;
 }
 

@@ -49,15 +49,18 @@ std::string shortPath(const std::string& path) {
 }  // namespace
 
 DesktopHost::DesktopHost(Config config, Machine machine, std::unique_ptr<TextRasteriser> text)
-    : config_(std::move(config)), machine_(std::move(machine)), overlay_(std::move(text)) {
+    : config_(std::move(config)),
+      machine_(std::move(machine)),
+      overlay_(std::move(text), config_.design) {
     std::string warning;
     record_ = ServicesRecord::load(config_.recordPath, warning);
     if (!warning.empty() && machine_.log) machine_.log(warning);
 }
 
-std::unique_ptr<DesktopHost> DesktopHost::forDesktop(const std::string& appName,
+std::unique_ptr<DesktopHost> DesktopHost::forDesktop(const std::string& appName, Size design,
                                                      const std::string& storePath) {
     Config config;
+    config.design = design;
     if (!storePath.empty())
         config.recordPath = (std::filesystem::path(storePath).parent_path() / "services").string();
     config.picturesFolder = picturesFolder();

@@ -28,6 +28,7 @@ class DesktopHost : public HostServices {
         std::string fileStem;        // of the pictures' names
         std::string reviewUrl;       // empty: not available here
         std::string moreGamesUrl;
+        Size design;  // the game's design area, which the panel and the toast fit
     };
     // What it needs of the machine, so that tests can stand in.
     struct Machine {
@@ -40,10 +41,10 @@ class DesktopHost : public HostServices {
     };
 
     DesktopHost(Config config, Machine machine, std::unique_ptr<TextRasteriser> text);
-    // The host of a desktop run of `appName` whose settings live at `storePath` (empty: in
-    // memory): its record beside them, the user's pictures folder, SDL's clipboard,
-    // xdg-open, stderr.
-    static std::unique_ptr<DesktopHost> forDesktop(const std::string& appName,
+    // The host of a desktop run of `appName`, laid out in `design`, whose settings live at
+    // `storePath` (empty: in memory): its record beside them, the user's pictures folder,
+    // SDL's clipboard, xdg-open, stderr.
+    static std::unique_ptr<DesktopHost> forDesktop(const std::string& appName, Size design,
                                                    const std::string& storePath);
 
     bool isSignedIn() override { return record_.signedIn(); }

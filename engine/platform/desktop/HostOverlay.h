@@ -19,7 +19,8 @@ class HostOverlay {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kToastTime{3500};
 
-    explicit HostOverlay(std::unique_ptr<TextRasteriser> text, Size design = {480, 800});
+    // `design`: the game's design area, which the panel and the toast are laid out in.
+    HostOverlay(std::unique_ptr<TextRasteriser> text, Size design);
 
     void showPanel(std::string title, std::vector<std::string> lines);
     void dismissPanel();

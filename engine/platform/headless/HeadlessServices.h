@@ -9,11 +9,10 @@
 
 namespace engine {
 
-// The headless backend's services: a software renderer of width × height pixels (one a
-// design point of the game's area by default) over the design area the application states,
-// Pango text, no audio device. (The services own a renderer and a
-// rasteriser, so this header makes both complete for whoever holds the result.)
+// The headless backend's services: a software renderer of width × height pixels over the
+// design area the application states, Pango text, no audio device. (The services own a
+// renderer and a rasteriser, so this header makes both complete for whoever holds the result.)
 EngineServices makeHeadlessServices(std::string assetDir, std::string storePath, uint64_t seed,
-                                    int width = 480, int height = 800);
+                                    int width, int height);
 
 }  // namespace engine

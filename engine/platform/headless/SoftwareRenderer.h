@@ -12,7 +12,7 @@ namespace engine {
 class SoftwareRenderer : public Renderer {
   public:
     // The design area is the surface's size, one point a pixel, until told otherwise.
-    explicit SoftwareRenderer(int width = 480, int height = 800);
+    SoftwareRenderer(int width, int height);
     ~SoftwareRenderer() override;
 
     std::shared_ptr<Texture> createTexture(const Image& image) override;

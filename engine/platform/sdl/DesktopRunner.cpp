@@ -11,6 +11,7 @@
 
 #include "engine/director/Engine.h"
 #include "engine/platform/AssetFolder.h"
+#include "engine/platform/DesignSizeCheck.h"
 #include "engine/platform/DeviceLocale.h"
 #include "engine/platform/desktop/DesktopHost.h"
 #include "engine/platform/desktop/OverlayRenderer.h"
@@ -166,8 +167,9 @@ double DesktopLoop::secondsSinceLast() {
 }
 
 void DesktopLoop::updateGeometry() {
+    // Without a view there is no design area to place: the picture takes the whole output.
     View* view = engine_.director().view();
-    const Size design = view ? view->designResolution() : Size{480, 800};
+    const Size design = view ? view->designResolution() : Size{};
     // The picture keeps the design's shape whatever the window's: the renderer draws into a
     // viewport centred in the output, black around it. SDL puts its viewport back to the
     // whole window on a resize, so it is set again whenever it differs.
@@ -295,6 +297,7 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (!designSizeStated(app)) return 1;
     SdlSession session;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onARealDisplay()) {
         std::fprintf(stderr,
@@ -318,7 +321,7 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
 
     std::string error;
     std::unique_ptr<DesktopWindow> window =
-        DesktopWindow::create(options, attributes, kProgramName, error);
+        DesktopWindow::create(options, attributes, app.designSize, kProgramName, error);
     if (!window) {
         std::fprintf(stderr, "%s: cannot open the window: %s\n", kProgramName, error.c_str());
         return 1;
@@ -337,8 +340,9 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
 
     EngineServices services;
     services.storePath = storePathFor(options);
-    std::unique_ptr<DesktopHost> host = DesktopHost::forDesktop(
-        app.windowTitle.empty() ? kProgramName : app.windowTitle, services.storePath);
+    std::unique_ptr<DesktopHost> host =
+        DesktopHost::forDesktop(app.windowTitle.empty() ? kProgramName : app.windowTitle,
+                                app.designSize, services.storePath);
     DesktopHost& hostRef = *host;
     services.renderer = std::make_unique<OverlayRenderer>(std::move(renderer), hostRef);
     services.host = std::move(host);
@@ -362,7 +366,11 @@ int runDesktop(const PlatformOptions& options, const AppRegistration& app,
         // And, as a phone's does when its game services connect, whether the profile is in.
         if (app.hostEvent && hostRef.isSignedIn()) app.hostEvent("login", 1);
         Director& director = engine->director();
-        if (!director.view()) director.setView(std::make_unique<View>(kProgramName));
+        if (!director.view()) {
+            // A game that made no view of its own is shown in the design area it stated.
+            director.setView(std::make_unique<View>(kProgramName));
+            director.view()->setDesignResolution(app.designSize, ResolutionPolicy::ExactFit);
+        }
         window->setTitle(app.windowTitle.empty() ? director.view()->name() : app.windowTitle);
         if (!app.windowIcon.empty()) window->setIcon(assetFolder() + "/" + app.windowIcon);
         DesktopLoop(*engine, *application, *window, rendererRef, sdlRenderer, hostRef,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 
 #include "engine/assets/Image.h"
@@ -11,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kDesignWidth = 480, kDesignHeight = 800;
 constexpr float kUsableShare = 0.9f;
 // Screens report about 96 dots per inch at a scale of 1.
 constexpr float kBaseDpi = 96;
@@ -22,16 +22,26 @@ float displayScaleOf(int display) {
     return std::clamp(dpi / kBaseDpi, 1.0f, 4.0f);
 }
 
+// The design in whole pixels, a pixel at least each way.
+DesktopWindow::Extent pixelsOf(Size design) {
+    return {std::max(1, static_cast<int>(std::lround(design.width))),
+            std::max(1, static_cast<int>(std::lround(design.height)))};
+}
+
 }  // namespace
 
-DesktopWindow::Extent DesktopWindow::defaultSize(Extent usable, float displayScale) {
+DesktopWindow::Extent DesktopWindow::defaultSize(Extent usable, float displayScale, Size design) {
     const float scale = std::max(1.0f, displayScale);
-    // Whole multiples of 3 x 5 keep the shape exact.
-    const double fitHeight = std::floor(usable.height * kUsableShare) / 5;
-    const double fitWidth = std::floor(usable.width * kUsableShare) / 3;
-    const double capped = std::floor(kDesignHeight * scale) / 5;
+    // Whole multiples of the design's shape in its smallest whole numbers (for a design
+    // of 600 x 400: 3 x 2) keep the shape exact.
+    const Extent whole = pixelsOf(design);
+    const int common = std::gcd(whole.width, whole.height);
+    const Extent shape{whole.width / common, whole.height / common};
+    const double fitHeight = std::floor(usable.height * kUsableShare) / shape.height;
+    const double fitWidth = std::floor(usable.width * kUsableShare) / shape.width;
+    const double capped = std::floor(whole.height * scale) / shape.height;
     const int unit = std::max(1, static_cast<int>(std::min({fitHeight, fitWidth, capped})));
-    return {unit * 3, unit * 5};
+    return {unit * shape.width, unit * shape.height};
 }
 
 SDL_Rect DesktopWindow::letterbox(Extent output, Size design) {
@@ -49,7 +59,7 @@ SDL_Rect DesktopWindow::letterbox(Extent output, Size design) {
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::create(const PlatformOptions& options,
-                                                     const SurfaceAttributes& a,
+                                                     const SurfaceAttributes& a, Size design,
                                                      const std::string& title, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
@@ -58,13 +68,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const PlatformOptions& opti
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
 
-    Extent size{kDesignWidth, kDesignHeight};
+    Extent size;
     if (options.windowWidth && options.windowHeight) {
         size = {*options.windowWidth, *options.windowHeight};
     } else {
-        SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
+        // A desktop that tells nothing of its size is taken for one the design fills.
+        const Extent whole = pixelsOf(design);
+        SDL_Rect usable{0, 0, whole.width, whole.height};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        size = defaultSize({usable.w, usable.h}, displayScaleOf(0));
+        size = defaultSize({usable.w, usable.h}, displayScaleOf(0), design);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;

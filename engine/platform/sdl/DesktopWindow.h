@@ -18,17 +18,18 @@ class DesktopWindow {
         bool operator==(const Extent&) const = default;
     };
 
-    // The largest 3:5 window (in screen units) that fits 90% of the usable desktop height,
-    // and its width, but no larger than 480 x 800 times the display's scale.
-    static Extent defaultSize(Extent usable, float displayScale);
+    // The largest window of the design's shape (in screen units) that fits 90% of the usable
+    // desktop height, and its width, but no larger than the design times the display's scale.
+    static Extent defaultSize(Extent usable, float displayScale, Size design);
     // The largest area of the design's shape centred in an output of `output` pixels: the
     // game's picture with black bars beside or above and below it, never stretched.
     static SDL_Rect letterbox(Extent output, Size design);
 
     // Null (and a message in `error`) when SDL cannot make the window. The surface
-    // attributes are asked for before it exists, where the renderer uses them (OpenGL).
+    // attributes are asked for before it exists, where the renderer uses them (OpenGL); its
+    // first size is the options' or the default for the game's design area.
     static std::unique_ptr<DesktopWindow> create(const PlatformOptions& options,
-                                                 const SurfaceAttributes& attributes,
+                                                 const SurfaceAttributes& attributes, Size design,
                                                  const std::string& title, std::string& error);
     explicit DesktopWindow(SDL_Window* window) : window_(window) {}
     ~DesktopWindow();

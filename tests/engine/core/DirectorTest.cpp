@@ -111,6 +111,7 @@ TEST_F(DirectorTest, TileFadeRunsNeitherSceneForHalfASecond) {
 // of its tiles, and not at all for a frame that shows none (the fade's last).
 TEST_F(DirectorTest, ATileFadeDrawsTheOutgoingPictureOnlyWhileATileShows) {
     struct CountingRenderer : SoftwareRenderer {
+        CountingRenderer() : SoftwareRenderer(480, 800) {}
         int pictures = 0;
         std::shared_ptr<Texture> renderToTexture(const std::function<void()>& draw) override {
             ++pictures;

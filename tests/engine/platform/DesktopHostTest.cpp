@@ -152,6 +152,7 @@ class DesktopHostTest : public testing::Test {
         config.appName = "The Game";
         config.fileStem = "game";
         config.reviewUrl = reviewUrl;
+        config.design = {480, 800};
         DesktopHost::Machine machine;
         machine.setClipboard = [this](const std::string& t) {
             clipboard_ = t;
@@ -294,7 +295,7 @@ TEST(PageOpener, StartsXdgOpenWithTheAddressAsItsOneArgument) {
 // The panel dims the whole game and the toast sits on it; what they draw is the platform's,
 // over the game's frame.
 TEST(HostOverlay, ThePanelDimsTheFrameAndTheToastGoesByItself) {
-    engine::HostOverlay overlay(std::make_unique<engine::PangoTextRasteriser>());
+    engine::HostOverlay overlay(std::make_unique<engine::PangoTextRasteriser>(), {480, 800});
     engine::SoftwareRenderer renderer(480, 800);
     auto frame = [&](engine::HostOverlay::Clock::time_point now) {
         renderer.beginFrame({255, 255, 255, 255});

@@ -21,28 +21,37 @@ using testing_support::sdlKey;
 using testing_support::sdlMouse;
 using testing_support::sdlWindow;
 
-TEST(DesktopWindow, DefaultSizeIsTheLargestThreeByFiveThatFits) {
+TEST(DesktopWindow, DefaultSizeIsTheLargestOfTheDesignsShapeThatFits) {
     struct Case {
         DesktopWindow::Extent usable;
         float scale;
+        engine::Size design;
         DesktopWindow::Extent expected;
     };
     const std::vector<Case> cases = {
-        {{1920, 1040}, 1, {480, 800}},   // capped at the design size
-        {{1366, 728}, 1, {393, 655}},    // 90% of 728 is 655.2
-        {{3840, 2120}, 2, {960, 1600}},  // a HiDPI screen doubles the cap
-        {{2560, 1400}, 1.5f, {720, 1200}},
-        {{600, 2000}, 2, {540, 900}},  // a narrow portrait desktop limits the width
-        {{300, 200}, 1, {108, 180}},
-        {{1920, 1040}, 0.5f, {480, 800}},  // no scale below 1
+        {{1920, 1040}, 1, {480, 800}, {480, 800}},   // capped at the design size
+        {{1366, 728}, 1, {480, 800}, {393, 655}},    // 90% of 728 is 655.2
+        {{3840, 2120}, 2, {480, 800}, {960, 1600}},  // a HiDPI screen doubles the cap
+        {{2560, 1400}, 1.5f, {480, 800}, {720, 1200}},
+        {{600, 2000}, 2, {480, 800}, {540, 900}},  // a narrow portrait desktop limits the width
+        {{300, 200}, 1, {480, 800}, {108, 180}},
+        {{1920, 1040}, 0.5f, {480, 800}, {480, 800}},  // no scale below 1
+        // Other designs keep their own shapes: 9:16, landscape 4:3, and one with no smaller
+        // whole shape, which is opened at its own size.
+        {{1366, 728}, 1, {720, 1280}, {360, 640}},
+        {{1920, 1040}, 1, {1024, 768}, {1024, 768}},
+        {{1366, 728}, 1, {1024, 768}, {872, 654}},
+        {{1366, 728}, 1, {481, 800}, {481, 800}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.usable.width << "x" << c.usable.height << " at " << c.scale);
-        DesktopWindow::Extent got = DesktopWindow::defaultSize(c.usable, c.scale);
+                     << c.usable.width << "x" << c.usable.height << " at " << c.scale << " for "
+                     << c.design.width << "x" << c.design.height);
+        DesktopWindow::Extent got = DesktopWindow::defaultSize(c.usable, c.scale, c.design);
         EXPECT_EQ(got.width, c.expected.width);
         EXPECT_EQ(got.height, c.expected.height);
-        EXPECT_EQ(got.width * 5, got.height * 3);
+        EXPECT_EQ(static_cast<float>(got.width) * c.design.height,
+                  static_cast<float>(got.height) * c.design.width);
     }
 }
 

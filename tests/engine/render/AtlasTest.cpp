@@ -60,7 +60,7 @@ class AtlasTest : public ::testing::Test {
                 p[3] = 255;
             }
         EXPECT_TRUE(img.savePng(path("atlas.png")));
-        engine_ = Engine::create(makeHeadlessServices(dir_.path(), "", 1));
+        engine_ = Engine::create(makeHeadlessServices(dir_.path(), "", 1, 480, 800));
     }
 
     std::string path(const std::string& file) const { return dir_.path(file); }
@@ -120,7 +120,7 @@ TEST_F(AtlasTest, LoadsFramesInPointsAndSpritesDrawThem) {
 // A sprite's frame comes from the cache it is handed, not from the engine's.
 TEST_F(AtlasTest, ASpriteTakesItsFrameFromTheCacheItIsGiven) {
     write("good.plist", atlasText(kGoodFrames));
-    SoftwareRenderer renderer;
+    SoftwareRenderer renderer(480, 800);
     SpriteFrameCache own(renderer, dir_.path());
     ASSERT_TRUE(own.addSpriteFramesWithFile("good.plist"));
     auto s = Sprite::createWithSpriteFrameName(own, "green.png");

@@ -257,7 +257,7 @@ TEST(Label, NewLabelsTakeTheDefaultLanguageAndKeepTheirOwn) {
 // with the engine's: it is usable (sized) before any scene or engine is involved.
 TEST(Label, MeasuresAndDrawsWithTheRasteriserItIsGiven) {
     ASSERT_EQ(Engine::current(), nullptr);
-    CountingText own(makeHeadlessServices(QZ_ASSET_DIR, "", 1).text);
+    CountingText own(makeHeadlessServices(QZ_ASSET_DIR, "", 1, 480, 800).text);
     own.setDefaultLanguage("ko");
     auto label = Label::createWithSystemFont(own, "Hello, world", "", 24);
     EXPECT_EQ(label->getLanguage(), "ko");

@@ -40,7 +40,7 @@ Image quadrants() {
 }  // namespace
 
 TEST(SoftwareRenderer, AnUntexturedQuadCoversExactlyItsPixels) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     r.beginFrame({0, 0, 0, 255});
     // Design (100, 200)-(140, 260) is columns 100..139 and rows 540..599 (y flips).
     r.drawQuad(nullptr, box(100, 200, 40, 60), {}, {255, 128, 0, 255});
@@ -57,7 +57,7 @@ TEST(SoftwareRenderer, AnUntexturedQuadCoversExactlyItsPixels) {
 }
 
 TEST(SoftwareRenderer, TextureKeepsItsOrientationAndIsMultipliedByTheTint) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     auto tex = r.createTexture(quadrants());
     r.beginFrame({0, 0, 0, 255});
     // 1:1 at whole pixels: design (10, 10)-(14, 14) is columns 10..13, rows 786..789.
@@ -77,7 +77,7 @@ TEST(SoftwareRenderer, TextureKeepsItsOrientationAndIsMultipliedByTheTint) {
 }
 
 TEST(SoftwareRenderer, ASubRectangleStretchedLargeTakesNothingFromItsNeighbours) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     auto tex = r.createTexture(quadrants());
     r.beginFrame({0, 0, 0, 255});
     // The green block alone, magnified 20 times: bilinear sampling must stay inside it.
@@ -89,7 +89,7 @@ TEST(SoftwareRenderer, ASubRectangleStretchedLargeTakesNothingFromItsNeighbours)
 }
 
 TEST(SoftwareRenderer, TranslucentQuadsBlendSourceOverAndTouchingQuadsDoNotOverlap) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     r.beginFrame({0, 0, 255, 255});
     // Two half-transparent quads meet at x = 10.5, which passes through pixel centres of
     // column 10: each pixel there must be blended once, not twice or never.
@@ -109,7 +109,7 @@ TEST(SoftwareRenderer, TranslucentQuadsBlendSourceOverAndTouchingQuadsDoNotOverl
 }
 
 TEST(SoftwareRenderer, ARotatedTranslucentQuadIsOneEvenColourWithNoSeam) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     r.beginFrame({0, 0, 0, 255});
     // A 40-point square turned 45 degrees about (240, 400): a diamond of half-diagonal 28.3.
     Vec2 c{240, 400};
@@ -162,7 +162,7 @@ TEST(SoftwareRenderer, ExactFitStretchesTheDesignAreaOverAnySurface) {
 }
 
 TEST(SoftwareRenderer, RenderToTextureLeavesTheFrameAloneAndKeepsTranslucency) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     r.beginFrame({0, 0, 0, 255});
     r.drawQuad(nullptr, box(0, 0, 480, 800), {}, {0, 0, 255, 255});
     auto snapshot = r.renderToTexture([&] {
@@ -181,7 +181,7 @@ TEST(SoftwareRenderer, RenderToTextureLeavesTheFrameAloneAndKeepsTranslucency) {
 }
 
 TEST(SoftwareRenderer, ReadPixelsGivesStraightAlphaOverATransparentClear) {
-    SoftwareRenderer r;
+    SoftwareRenderer r(480, 800);
     r.beginFrame({0, 0, 0, 0});
     r.drawQuad(nullptr, box(0, 0, 10, 10), {}, {200, 100, 50, 128});
     Image img = r.readPixels();
@@ -209,7 +209,7 @@ TEST(SoftwareRenderer, ATextureFromAnImageHandedOverDrawsAsACopiedOne) {
                    {255, 255, 255, 255});
         return r.readPixels().rgba;
     };
-    SoftwareRenderer maker;
+    SoftwareRenderer maker(480, 800);
     const Image kept = every;
     const auto copied = frameOf(maker.createTexture(every));
     EXPECT_TRUE(every.rgba == kept.rgba);
@@ -221,7 +221,7 @@ TEST(SoftwareRenderer, ATextureFromAnImageHandedOverDrawsAsACopiedOne) {
 // Through the scene graph: node rotation is clockwise, and the renderer draws the turned bar
 // where the node says it is.
 TEST(SoftwareRenderer, ASpriteTurnedClockwiseDrawsWhereItPoints) {
-    auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, "", 1));
+    auto engine = Engine::create(makeHeadlessServices(QZ_ASSET_DIR, "", 1, 480, 800));
     auto scene = Scene::create();
     Sprite* bar = scene->addChild(Sprite::create());
     bar->setTextureRect({0, 0, 200, 6});

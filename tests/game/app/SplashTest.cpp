@@ -122,7 +122,8 @@ TEST(Splash, AMissingAssetFailsTheLaunch) {
         testing_support::TempDir dir;
         for (const auto& file : fs::directory_iterator(QZ_ASSET_DIR))
             if (file.path().filename() != missing) fs::copy(file.path(), dir.path());
-        auto engine = engine::Engine::create(engine::makeHeadlessServices(dir.path(), "", 1));
+        auto engine =
+            engine::Engine::create(engine::makeHeadlessServices(dir.path(), "", 1, 480, 800));
         AppDelegate app;
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(app.applicationDidFinishLaunching());

@@ -94,7 +94,8 @@ TEST(HostBridgeWithoutHost, ThePlatformsStandInAnswersEveryOperationButTheAds) {
     ASSERT_EQ(engine::JniSupport::javaVM(), nullptr);
     testing_support::TempDir dir;
     std::vector<std::string> heard;
-    engine::EngineServices services = engine::makeHeadlessServices("", dir.path("settings"), 1);
+    engine::EngineServices services =
+        engine::makeHeadlessServices("", dir.path("settings"), 1, 480, 800);
     services.host = std::make_unique<NotingHost>(heard);
     auto engine = engine::Engine::create(std::move(services));
     int reported = 0;
