@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/QuadCoverage.h"
 
@@ -69,10 +70,20 @@ uint32_t div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-// Straight RGBA to premultiplied, `count` pixels from `s` to `d` (which may be `s`).
+// Straight RGBA to premultiplied, `count` pixels from `s` to `d` (which may be `s`). Most of
+// an atlas is opaque or clear, where the sum is the colour itself or zero: those pixels are
+// copied or cleared, in place left as they are.
 void premultiply(const uint8_t* s, uint8_t* d, size_t count) {
     for (size_t i = 0; i < count; ++i, s += 4, d += 4) {
         const uint32_t a = s[3];
+        if (a == 255) {
+            if (d != s) std::memcpy(d, s, 4);
+            continue;
+        }
+        if (a == 0) {
+            std::memset(d, 0, 4);
+            continue;
+        }
         for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(div255(s[c] * a + 127));
         d[3] = static_cast<uint8_t>(a);
     }
