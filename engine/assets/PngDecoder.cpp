@@ -108,7 +108,7 @@ bool unfilter(uint8_t filter, const uint8_t* in, const uint8_t* up, uint8_t* out
               size_t bpp) {
     switch (filter) {
         case 0:
-            std::memcpy(out, in, n);
+            std::memmove(out, in, n);  // in place, the row overlaps its filtered bytes
             return true;
         case 1:
             unfilterSub(in, out, n, bpp);
