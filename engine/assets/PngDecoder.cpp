@@ -150,7 +150,7 @@ bool readHeader(const unsigned char* data, Header& h) {
     return true;
 }
 
-// The header and the image data's compressed stream of a sound file, or false.
+// The header and the image data's compressed stream of a PNG file, or false.
 bool readChunks(std::string_view file, Header& header, std::string& stream) {
     const auto* p = reinterpret_cast<const unsigned char*>(file.data());
     const size_t size = file.size();

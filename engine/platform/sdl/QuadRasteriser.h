@@ -82,7 +82,7 @@ class QuadRasteriser {
     const std::vector<uint32_t>& pixels() const { return pixels_; }
     std::vector<uint32_t>& pixels() { return pixels_; }
     // Row y of the surface drawn into, one of its rows.
-    uint32_t* row(int y) { return first_ + static_cast<ptrdiff_t>(y - rows_.first) * pitch_; }
+    uint32_t* row(int y) { return first_ + static_cast<std::ptrdiff_t>(y - rows_.first) * pitch_; }
 
   private:
     int width_ = 0;

@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+
 // Eight pixels at a time, with the same integer steps as the portable loop: each channel in a
 // 16-bit lane, the same roundings, the same wrap of a sum past 255. Compiled for AVX2 function
 // by function, so that the rest of the program runs on any x86-64.
@@ -246,8 +248,8 @@ QZ_AVX2 void alongRowSpan(uint32_t* d, int n, const Sampler& at, const Blend& b)
     const __m256i cv = walk.nextV();
     const int ty = _mm256_cvtsi256_si32(_mm256_srli_epi32(cv, 16));
     const int ty1 = ty < at.lastY ? ty + 1 : at.lastY;
-    const uint32_t* row0 = at.texels + static_cast<ptrdiff_t>(ty) * at.pitch;
-    const uint32_t* row1 = at.texels + static_cast<ptrdiff_t>(ty1) * at.pitch;
+    const uint32_t* row0 = at.texels + static_cast<std::ptrdiff_t>(ty) * at.pitch;
+    const uint32_t* row1 = at.texels + static_cast<std::ptrdiff_t>(ty1) * at.pitch;
     // The last column sixteen texels may be loaded from, inside the picture's texels.
     const int64_t lastStart = at.count - 16 - static_cast<int64_t>(ty1) * at.pitch;
     __m256i fyLo, fyHi;

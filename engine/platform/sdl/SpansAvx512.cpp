@@ -9,6 +9,8 @@
 #endif
 #include <immintrin.h>
 
+#include <cstddef>
+
 // Sixteen pixels at a time with AVX-512 (F, BW and VL), chosen at run time where the CPU has
 // it: the AVX2 loops' very steps in vectors twice as wide, so the same pixels. A row of an
 // unturned quad takes sixteen pixels' texels from two 16-texel vectors of each texel row (one
@@ -197,8 +199,8 @@ QZ_AVX512 void alongRowSpan(uint32_t* d, int n, const Sampler& at, const Blend& 
     const __m512i cv = walk.nextV();
     const int ty = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_srli_epi32(cv, 16)));
     const int ty1 = ty < at.lastY ? ty + 1 : at.lastY;
-    const uint32_t* row0 = at.texels + static_cast<ptrdiff_t>(ty) * at.pitch;
-    const uint32_t* row1 = at.texels + static_cast<ptrdiff_t>(ty1) * at.pitch;
+    const uint32_t* row0 = at.texels + static_cast<std::ptrdiff_t>(ty) * at.pitch;
+    const uint32_t* row1 = at.texels + static_cast<std::ptrdiff_t>(ty1) * at.pitch;
     const int64_t lastStart = at.count - 32 - static_cast<int64_t>(ty1) * at.pitch;
     __m512i fyLo, fyHi;
     weights(walk.fraction(cv), fyLo, fyHi);
