@@ -50,6 +50,7 @@ void ActionManager::adopt(Node* target) {
 }
 
 void ActionManager::stopAll(Node* target) {
+    if (target->hasActionsEntry_) firstGap_ = std::min(firstGap_, target->actionsSlot_);
     // The action being stepped may be the one that stops its own node, so stopped actions
     // live on until the frame's safe point.
     target->actions_.takeAll([&](std::unique_ptr<Action> a) {
@@ -63,6 +64,7 @@ void ActionManager::forget(Node* target) {
     if (!target->hasActionsEntry_) return;
     target->hasActionsEntry_ = false;
     targets_[target->actionsSlot_] = nullptr;
+    firstGap_ = std::min(firstGap_, target->actionsSlot_);
 }
 
 void ActionManager::update(double dt, const Node* running) {
@@ -77,23 +79,36 @@ void ActionManager::update(double dt, const Node* running) {
             if (const Node* next = targets_[i + 1]; next && !next->actions_.empty())
                 __builtin_prefetch(next->actions_.front());
         Node* n = targets_[i];
-        if (!n || n->actions_.empty() || n->root() != running) continue;
+        if (!n) continue;  // forgotten, and noted as a gap then
+        if (n->actions_.empty()) {
+            firstGap_ = std::min(firstGap_, i);
+            continue;
+        }
+        if (n->root() != running) continue;
         for (size_t j = 0; j < n->actions_.size(); ++j) {
             Action* a = n->actions_[j];
             if (a->startFrame_ >= frame || a->isDone()) continue;
             a->step(dt);
         }
         n->actions_.eraseIf([](const Action& a) { return a.isDone(); });
+        if (n->actions_.empty()) firstGap_ = std::min(firstGap_, i);
     }
-    // Targets added during the pass stay behind the old ones; each keeps its new slot.
-    size_t kept = 0;
-    for (Node* n : targets_) {
+    // Targets added during the pass stay behind the old ones; each keeps its new slot. Those
+    // before the first gap are where they were (most frames a thousand spinning balls).
+    if (firstGap_ >= targets_.size()) {
+        firstGap_ = SIZE_MAX;
+        return;
+    }
+    size_t kept = firstGap_;
+    for (size_t i = firstGap_; i < targets_.size(); ++i) {
+        Node* n = targets_[i];
         if (n && n->actions_.empty()) n->hasActionsEntry_ = false;
         if (!n || !n->hasActionsEntry_) continue;
         n->actionsSlot_ = kept;
         targets_[kept++] = n;
     }
     targets_.resize(kept);
+    firstGap_ = SIZE_MAX;
 }
 
 void ActionManager::collect() {

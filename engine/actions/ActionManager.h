@@ -36,6 +36,9 @@ class ActionManager {
 
   private:
     std::vector<Node*> targets_;
+    // The first entry that may have to go (its node forgotten or its actions stopped or done)
+    // since the list was last compacted: those before it keep their places untouched.
+    size_t firstGap_ = SIZE_MAX;
     std::vector<std::unique_ptr<Action>> retired_;
     uint64_t frame_ = 0;
 };

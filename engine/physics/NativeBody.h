@@ -41,6 +41,9 @@ struct alignas(64) NativeBody {
     // A resting dynamic body that nothing can touch stays out of the broad phase: a volley
     // of balls waiting on one spot would otherwise be checked pair by pair.
     bool parked = false;
+    // The pose is a circle about the node's anchor: turning the node changes nothing of the
+    // body (kept with the pose, on the line a turn's notice reads).
+    bool turnsInPlace = false;
     // The first change noticed since the last step's preparation (its place in the world's
     // order of changes), also when it needed nothing of the world; `noticedIn` is that
     // preparation's number plus one.

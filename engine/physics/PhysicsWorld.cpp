@@ -26,7 +26,16 @@ constexpr unsigned kAllChanges = NativeBody::kTransform | NativeBody::kType | Na
 
 // A circle anchored at its centre: turning its node changes nothing of its body.
 bool turnsInPlace(const NativeBody& n) {
-    return n.pose.turnsUnseen() && n.pose.anchorToCentre == b2Vec2_zero;
+    return n.turnsInPlace;
+}
+
+void poseChanged(NativeBody& n) {
+    n.turnsInPlace = n.pose.turnsUnseen() && n.pose.anchorToCentre == b2Vec2_zero;
+}
+
+void setPose(NativeBody& n, const BodyPose& pose) {
+    n.pose = pose;
+    poseChanged(n);
 }
 
 b2AABB boundsOf(const b2Fixture& fixture) {
@@ -168,7 +177,7 @@ void PhysicsWorld::Impl::sync(NativeBody& n) {
         if (reshaped) native.setShape(n, pose);
         if (reshaped || pose.position != n.body->GetPosition() || pose.angle != n.body->GetAngle())
             n.body->SetTransform(pose.position, pose.angle);
-        n.pose = pose;
+        setPose(n, pose);
     }
     if ((changes & NativeBody::kFilter) && n.fixture) n.fixture->Refilter();
     // A static circle turned in place (an item spinning for show) is where it was: no
@@ -195,7 +204,7 @@ void PhysicsWorld::Impl::create(NativeBody& n, const BodyPose& pose) {
     n.decidedIn = preparation;
     def.enabled = !n.parked;
     native.create(n, def, pose);
-    n.pose = pose;
+    setPose(n, pose);
     noteFlying(n);
     if (!n.dynamic) noteStatic(n);
 }
@@ -234,7 +243,10 @@ void PhysicsWorld::Impl::writeBack() {
         const float angle = n.body->GetAngle();
         if (p == n.pose.position && angle == n.pose.angle) continue;
         BodyPose::writeBack(*n.owner, p, angle - n.pose.angle, space);
-        if (angle != n.pose.angle) n.pose.anchorToCentre = BodyPose::anchorToCentreOf(*n.owner);
+        if (angle != n.pose.angle) {
+            n.pose.anchorToCentre = BodyPose::anchorToCentreOf(*n.owner);
+            poseChanged(n);
+        }
         n.pose.position = p;
         n.pose.angle = angle;
     }
