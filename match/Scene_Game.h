@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -105,6 +106,11 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     void endMatch();
     // A block or an item that has come down past the danger line.
     static bool belowDangerLine(const engine::Node& child);
+    // checkBallStat in two halves: the walk works out each active ball's velocity and which
+    // ball leaves, and says whether any ball is back below the line, whether there is any
+    // ball, and whether a block or an item is below the danger line; then they are applied.
+    bool walkBalls(bool& back, bool& anyBall);
+    void keepBallsLively();
     // Stores, flushes and submits the best score, and shows it on the board.
     void saveBestScore();
 
@@ -120,6 +126,9 @@ class Scene_Game : public Screen<Scene_Game, &engine::PhysicsWorld::createScene>
     // The volley's balls in launch order, from the lift until the reset; its number.
     std::vector<BallSprite*> waiting_;
     unsigned volley_ = 0;
+    // What walkBalls found for keepBallsLively, kept for its room.
+    std::vector<std::pair<engine::PhysicsBody*, engine::Vec2>> lively_;
+    engine::Node* leaving_ = nullptr;
 
     // What the match's sprites and labels are made with (the engine's frame cache and text).
     ScreenBuilder build_;

@@ -1,6 +1,7 @@
 // What a touch between a ball and a block, an item or the goal means, and keeping balls lively.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/AssetCatalog.h"
 #include "app/SoundEffect.h"
@@ -117,7 +118,15 @@ void Scene_Game::ballVsBallItem(BlockSprite* item) {
 }
 
 bool Scene_Game::checkBallStat() {
-    engine::Node* leaving = nullptr;
+    bool back = false, anyBall = false;
+    const bool danger = walkBalls(back, anyBall);
+    keepBallsLively();
+    return danger;
+}
+
+bool Scene_Game::walkBalls(bool& back, bool& anyBall) {
+    lively_.clear();
+    leaving_ = nullptr;
     bool danger = false;
     forEachChild([&](engine::Node* child) {
         if (child->tag() != kTagBall) {
@@ -126,6 +135,8 @@ bool Scene_Game::checkBallStat() {
             danger = danger || belowDangerLine(*child);
             return;
         }
+        anyBall = true;
+        back = back || child->position().y < kCrossLineY;
         auto* ball = static_cast<BallSprite*>(child);
         if (!ball->isActive()) return;
         auto* body = engine::PhysicsBody::of(ball->physicsBody());
@@ -138,10 +149,16 @@ bool Scene_Game::checkBallStat() {
         if (deg > -kFlatLimit && deg < kFlatLimit) v = rotateAbout(v, p, kFlatTurn);
         if (deg > kStraightDown - kDownLimit && deg < kStraightDown + kDownLimit)
             v = rotateAbout(v, p, kDownTurn);
-        body->setVelocity(v);
-        if (p.x < kOutLeft || p.x > kOutRight || p.y < kOutBottom || p.y > kOutTop) leaving = ball;
+        // No ball's new velocity changes another's: they are set after the walk, in its order.
+        lively_.push_back({body, v});
+        if (p.x < kOutLeft || p.x > kOutRight || p.y < kOutBottom || p.y > kOutTop) leaving_ = ball;
     });
-    // One a frame: a later ball in the walk wins over an earlier one.
-    if (leaving) leaving->removeFromParent();
     return danger;
+}
+
+void Scene_Game::keepBallsLively() {
+    for (const auto& [body, v] : lively_) body->setVelocity(v);
+    lively_.clear();
+    // One a frame: a later ball in the walk wins over an earlier one.
+    if (engine::Node* leaving = std::exchange(leaving_, nullptr)) leaving->removeFromParent();
 }

@@ -31,8 +31,17 @@ void Scene_Game::update(float /*dt*/) {
     if (gameOver_) return;
     bool danger = false;
     if (ballsInPlay_) {
-        ballVsCrossline();
-        danger = checkBallStat();
+        // One walk of the layer for both steps: until a ball is back below the line (or none
+        // is left), ballVsCrossline does nothing and checkBallStat's walk sees what this one
+        // saw; then both run as ever.
+        bool back = false, anyBall = false;
+        danger = walkBalls(back, anyBall);
+        if (back || !anyBall) {
+            ballVsCrossline();
+            danger = checkBallStat();
+        } else {
+            keepBallsLively();
+        }
     } else {
         forEachChild([&](engine::Node* child) { danger = danger || belowDangerLine(*child); });
     }
@@ -79,11 +88,6 @@ void Scene_Game::saveBestScore() {
 }
 
 void Scene_Game::ballVsCrossline() {
-    bool anyBack = false;
-    forEachChild([&](engine::Node* child) {
-        anyBack = anyBack || (child->tag() == kTagBall && child->position().y < kCrossLineY);
-    });
-    if (!anyBack && getChildByTag(kTagBall)) return;
     std::vector<engine::Node*> back;
     for (engine::Node* child : children()) {
         if (child->tag() != kTagBall || child->position().y >= kCrossLineY) continue;
