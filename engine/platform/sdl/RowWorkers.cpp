@@ -5,6 +5,14 @@
 
 namespace engine {
 
+namespace {
+
+// How long the caller waits awake for the helpers' last pieces: a few hundred yields, a
+// fraction of a millisecond.
+constexpr int kYields = 400;
+
+}  // namespace
+
 int RowWorkers::defaultThreads() {
     // A setting for machines shared with other work, and for measuring.
     if (const char* n = std::getenv("QZ_DRAW_THREADS"); n && std::atoi(n) > 0)
@@ -47,6 +55,10 @@ void RowWorkers::run(int pieces, const std::function<void(int piece)>& work) {
     }
     start_.notify_all();
     take();
+    // The helpers are at most a piece behind: waited for awake, since a thread put to sleep
+    // takes tens of microseconds to be woken again (more in a virtual machine).
+    for (int i = 0; i < kYields && busy_.load(std::memory_order_acquire) > 0; ++i)
+        std::this_thread::yield();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return busy_ == 0; });
     work_ = nullptr;

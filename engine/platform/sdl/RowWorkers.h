@@ -39,7 +39,7 @@ class RowWorkers {
     int pieces_ = 0;
     std::atomic<int> next_{0};
     uint64_t round_ = 0;
-    int busy_ = 0;  // helpers still in this round
+    std::atomic<int> busy_{0};  // helpers still in this round
     bool stopping_ = false;
 };
 
