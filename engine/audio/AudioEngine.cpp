@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/WaveFile.h"
@@ -31,7 +32,11 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 struct AudioEngine::Impl {
     std::string assetDir;
-    bool device = false;
+    // Opening the device (a sound server asked, drivers tried) takes a tenth of a second and
+    // more where none answers; it runs beside the start, and the first call that needs the
+    // device waits for it, so an effect still sounds in the frame it is played.
+    std::thread opening;
+    bool device = false;  // read only once `opening` is done
     int voices = 0;
     // A null chunk remembers a file that could not be loaded: it plays silence and is
     // reported only the first time.
@@ -39,6 +44,9 @@ struct AudioEngine::Impl {
     std::function<void(const std::string&)> observer;
 
     bool open();
+    void awaitDevice() {
+        if (opening.joinable()) opening.join();
+    }
     void close();
     Mix_Chunk* chunk(const std::string& file);
 };
@@ -99,19 +107,23 @@ Mix_Chunk* AudioEngine::Impl::chunk(const std::string& file) {
 
 AudioEngine::AudioEngine(std::string assetDir, bool openDevice) : impl_(std::make_unique<Impl>()) {
     impl_->assetDir = std::move(assetDir);
-    if (openDevice) impl_->device = impl_->open();
+    if (openDevice)
+        impl_->opening = std::thread([impl = impl_.get()] { impl->device = impl->open(); });
 }
 
 AudioEngine::~AudioEngine() {
+    impl_->awaitDevice();
     impl_->close();
 }
 
 void AudioEngine::preload(const std::string& file) {
+    impl_->awaitDevice();
     if (impl_->device) impl_->chunk(file);
 }
 
 void AudioEngine::play(const std::string& file) {
     if (impl_->observer) impl_->observer(file);
+    impl_->awaitDevice();
     if (!impl_->device) return;
     Mix_Chunk* sound = impl_->chunk(file);
     if (!sound) return;
@@ -122,10 +134,12 @@ void AudioEngine::play(const std::string& file) {
 }
 
 bool AudioEngine::hasDevice() const {
+    impl_->awaitDevice();
     return impl_->device;
 }
 
 int AudioEngine::playingCount() const {
+    impl_->awaitDevice();
     return impl_->device ? Mix_Playing(-1) : 0;
 }
 

@@ -97,6 +97,20 @@ TEST_F(AudioEngineTest, PlaysPreloadedAndUnpreloadedEffectsOnTheDevice) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// The device opens beside the start; an effect played the moment the engine is made waits
+// for it and sounds at once, as does a preload.
+TEST_F(AudioEngineTest, AnEffectPlayedTheMomentTheEngineIsMadeSoundsAtOnce) {
+    for (bool preloadFirst : {false, true}) {
+        SCOPED_TRACE(preloadFirst ? "preloaded first" : "played first");
+        AudioEngine audio(assets(), true);
+        if (preloadFirst) audio.preload("tone.wav");
+        audio.play("tone.wav");
+        EXPECT_EQ(audio.playingCount(), 1);
+    }
+    // Made and ended before anything asks: the device opens and closes cleanly.
+    { AudioEngine unused(assets(), true); }
+}
+
 TEST_F(AudioEngineTest, ManyOverlappingEffectsAllSound) {
     AudioEngine audio(assets(), true);
     ASSERT_TRUE(audio.hasDevice());
