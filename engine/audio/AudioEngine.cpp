@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/WaveFile.h"
@@ -35,7 +34,9 @@ struct AudioEngine::Impl {
     // Opening the device (a sound server asked, drivers tried) takes a tenth of a second and
     // more where none answers; it runs beside the start, and the first call that needs the
     // device waits for it, so an effect still sounds in the frame it is played.
-    std::thread opening;
+    // An SDL thread, not a std::thread: SDL frees what it keeps for a thread (its error
+    // text) only for threads of its own. Joined (and freed) by awaitDevice().
+    SDL_Thread* opening = nullptr;
     bool device = false;  // read only once `opening` is done
     int voices = 0;
     // A null chunk remembers a file that could not be loaded: it plays silence and is
@@ -45,7 +46,14 @@ struct AudioEngine::Impl {
 
     bool open();
     void awaitDevice() {
-        if (opening.joinable()) opening.join();
+        if (!opening) return;
+        SDL_WaitThread(opening, nullptr);
+        opening = nullptr;
+    }
+    static int openBeside(void* self) {
+        auto* impl = static_cast<Impl*>(self);
+        impl->device = impl->open();
+        return 0;
     }
     void close();
     Mix_Chunk* chunk(const std::string& file);
@@ -107,8 +115,10 @@ Mix_Chunk* AudioEngine::Impl::chunk(const std::string& file) {
 
 AudioEngine::AudioEngine(std::string assetDir, bool openDevice) : impl_(std::make_unique<Impl>()) {
     impl_->assetDir = std::move(assetDir);
-    if (openDevice)
-        impl_->opening = std::thread([impl = impl_.get()] { impl->device = impl->open(); });
+    if (!openDevice) return;
+    impl_->opening = SDL_CreateThread(&Impl::openBeside, "audio open", impl_.get());
+    // No thread to be had: open it here, as before.
+    if (!impl_->opening) impl_->device = impl_->open();
 }
 
 AudioEngine::~AudioEngine() {
