@@ -71,6 +71,9 @@ void Trace::attach(Engine& engine, Clock clock) {
         json.key("name").value(SceneDumper::sceneName(scene));
         json.endObject();
         write(json);
+        // Whoever watches the file while the game runs (the window tests) learns at once
+        // which screen runs; screens change a few times a match, so this costs nothing.
+        if (file_ && std::fflush(file_) != 0) failed_ = true;
     });
     engine.audio().setPlayObserver([this](const std::string& file) {
         JsonWriter json;

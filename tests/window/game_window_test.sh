@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game itself in a real X window, run inside xvfb-run: clicks on the title's start
-# button until a match runs, then presses Escape (the back key) to pause it, and reads what
-# happened in the trace the game writes.
+# button once the title runs, and again only while no match runs, then presses Escape (the
+# back key) to pause it, and reads what happened in the trace the game writes.
 set -euo pipefail
 game=$1
 work=$2
@@ -23,17 +23,12 @@ fail() {
 
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quobalt Zorven$' | head -n 1) ||
     fail "no window named Quobalt Zorven appeared"
+. "$(dirname "$0")/game_start.sh"
+trace=$work/trace.jsonl
 # The start button's centre, (240, 255) in design points, as a pixel of the 540 x 900 window.
-px=$((240 * 540 / 480))
-py=$(((800 - 255) * 900 / 800))
-# The splash shows for 1.5 s and ignores clicks; a click once the match runs only aims.
-sleep 2
-for _ in $(seq 10); do
-    xdotool mousemove --window "$wid" "$px" "$py" click 1
-    sleep 0.5
-done
+start_match $((240 * 540 / 480)) $(((800 - 255) * 900 / 800))
 xdotool key --window "$wid" Escape
-sleep 1
+await_screen Scene_Pause 10
 kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?

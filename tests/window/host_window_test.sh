@@ -49,8 +49,20 @@ band_change() {
     compare -metric AE -fuzz 8% "$work/band-a.png" "$work/band-b.png" null: 2>&1 || true
 }
 said() { grep -c -- "$1" "$work/game.err" || true; }
+# await_said WORDS BEFORE: waits until stderr holds more lines of WORDS than BEFORE (a
+# clock here only bounds a hang).
+await_said() {
+    for _ in $(seq 100); do
+        [ "$(said "$1")" -gt "$2" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the game ended before it said $1"
+        sleep 0.1
+    done
+    return 1
+}
+. "$(dirname "$0")/game_start.sh"
+trace=$work/trace.jsonl
 
-sleep 2.5  # the splash, then the title
+await_screen Scene_Title
 # Button, its centre, and what the host says on stderr.
 buttons=("leaderboard 220 Best scores on this computer"
     "achievements 290 Achievements"
@@ -62,12 +74,13 @@ for b in "${buttons[@]}"; do
     shot "before-$name"
     before=$(said "$words")
     click "$x" 50
-    sleep 0.8
+    await_said "$words" "$before" || fail "the $name button's answer was not logged"
+    # The answer is drawn from the frame after the one it was given in.
+    sleep 0.3
     shot "after-$name"
     changed=$(band_change "before-$name" "after-$name")
     [ "${changed%%.*}" -gt 1500 ] 2>/dev/null ||
         fail "the $name button changed $changed pixels where the answer shows"
-    [ "$(said "$words")" -gt "$before" ] || fail "the $name button's answer was not logged"
     # A click anywhere closes a panel, and reaches nothing under it.
     case $name in leaderboard | achievements) click 240 400; sleep 0.4 ;; esac
 done
@@ -77,24 +90,23 @@ shared=$(ls "$HOME"/Pictures/quobalt-*.png | head -n 1)
 [ "$(identify -format '%wx%h' "$shared")" = 540x900 ] || fail "the shared picture's size"
 [ "$(convert "$shared" -format '%k' info:)" -gt 100 ] || fail "the shared picture is blank"
 
-# A match shot flat to the left, held on fast-forward: it ends within some 560 frames of
-# play (clicks while the balls fly do nothing), which these 12 s give even at one a frame.
-# The trace is written in blocks, so the screens are told apart by the title's log line.
-click 240 255
-sleep 1
+# A match shot flat to the left, held on fast-forward, until it ends (some 560 frames of
+# play; clicks while the balls fly do nothing).
+start_match $((240 * 540 / 480)) $(((800 - 255) * 900 / 800))
 xdotool keydown --window "$wid" space
-for _ in $(seq 40); do
+for _ in $(seq 300); do
+    has_run Scene_Result && break
     click 30 700
-    sleep 0.3
+    sleep 0.1
 done
 xdotool keyup --window "$wid" space
+has_run Scene_Result || fail "the match did not end on the result screen"
 xdotool key --window "$wid" Escape  # the result screen's back: the title
-sleep 1.5
-[ "$(said '^= title =$')" = 2 ] || fail "the match did not end on the result screen"
+await_said '^= title =$' 1 || fail "the result screen's back did not lead to the title"
+await_screen Scene_Title 10 2
 before=$(said "^1\.   7 ")
 click 220 50
-sleep 0.8
-[ "$(said "^1\.   7 ")" -gt "$before" ] || fail "the leaderboard does not show the best, 7"
+await_said "^1\.   7 " "$before" || fail "the leaderboard does not show the best, 7"
 kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?

@@ -10,6 +10,7 @@ game=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work"
+. "$(dirname "$0")/game_start.sh"
 
 fail() {
     echo "letterbox test: $*" >&2
@@ -32,7 +33,11 @@ case_() {
         fail "$name: no window named Quobalt Zorven appeared"
     if [ -n "$resize" ]; then
         xdotool windowsize "$wid" "${resize%x*}" "${resize#*x}"
-        sleep 0.5
+        for _ in $(seq 100); do
+            eval "$(xdotool getwindowgeometry --shell "$wid")"
+            [ "${WIDTH}x${HEIGHT}" = "$resize" ] && break
+            sleep 0.1
+        done
     fi
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     # Where the picture lies: the largest 3:5 area, centred.
@@ -43,12 +48,8 @@ case_() {
     [ "$dw" != "$WIDTH" ] || [ "$dh" != "$HEIGHT" ] || fail "$name: the window has the game's shape"
     # The start button's centre, (240, 255) in design points.
     local px=$((ox + dw / 2)) py=$((oy + (800 - 255) * dh / 800))
-    sleep 2  # the splash ignores clicks
-    # Once the match runs, a click there only shoots.
-    for _ in $(seq 6); do
-        xdotool mousemove --window "$wid" "$px" "$py" click 1
-        sleep 0.5
-    done
+    trace=$run/trace.jsonl
+    start_match "$px" "$py"
     import -window root "$run/screen.png"
     # A pixel in the bar is black, one inside the picture is the pitch (not black).
     local bx by
@@ -62,9 +63,6 @@ case_() {
     wait "$pid" || code=$?
     trap - EXIT
     [ "$code" = 0 ] || fail "$name: the game exited with $code after a quit request"
-    # The trace is written out as the game ends.
-    grep -q '"name":"Scene_Game"' "$run/trace.jsonl" ||
-        fail "$name: clicks at ($px, $py) of a ${WIDTH}x${HEIGHT} window started no match"
     grep -q "^quobalt: drawing with ${QZ_EXPECT_RENDERER:-}" "$run/game.err" ||
         fail "$name: not drawing with ${QZ_EXPECT_RENDERER:-a renderer it names}"
     ! grep -q 'Unknown PCM\|ALSA lib' "$run/game.err" || fail "$name: ALSA spoke for itself"
