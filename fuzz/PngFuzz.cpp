@@ -3,8 +3,6 @@
 // read outside its input. A random change almost never keeps a chunk's CRC right, and the
 // quick decoder refuses a wrong one at once, so the target writes every CRC itself: the
 // input is the file after its signature, with CRCs that are rewritten before decoding.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -16,6 +14,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/assets/PngDecoder.h"
+#include "tests/support/SdlImagePixels.h"
 
 namespace {
 
@@ -41,24 +40,6 @@ std::string fileOf(const uint8_t* data, size_t size) {
     return file;
 }
 
-std::optional<std::vector<uint8_t>> sdlImagePixels(const std::string& file, int& w, int& h) {
-    SDL_Surface* loaded =
-        IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    w = rgba->w;
-    h = rgba->h;
-    std::vector<uint8_t> out;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        out.insert(out.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (quick->width <= 0 || quick->height <= 0 ||
         quick->rgba.size() != size_t{4} * quick->width * quick->height)
         std::abort();
-    int w = 0, h = 0;
-    std::optional<std::vector<uint8_t>> general = sdlImagePixels(file, w, h);
+    const auto general = testing_support::sdlImagePixels(file);
     // Taken by the quick decoder, the file is one SDL_image takes too, to the same pixels.
-    if (!general || w != quick->width || h != quick->height || *general != quick->rgba)
+    if (!general || general->width != quick->width || general->height != quick->height ||
+        general->rgba != quick->rgba)
         std::abort();
     return 0;
 }

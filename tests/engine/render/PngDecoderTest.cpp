@@ -2,8 +2,6 @@
 // picture before: for each file the quick one takes, the same pixels to the byte; every
 // file it must not take (anything that might decode otherwise, or not at all) it leaves to
 // SDL_image, so that a damaged file is still reported as SDL_image reports it.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -16,29 +14,13 @@
 
 #include "engine/assets/Image.h"
 #include "engine/assets/PngDecoder.h"
+#include "tests/support/SdlImagePixels.h"
 #include "tests/support/TempDir.h"
 
 using engine::Image;
 using engine::PngDecoder;
 
 namespace {
-
-// What SDL_image makes of a file, as straight RGBA bytes; nullopt when it refuses it.
-std::optional<std::vector<uint8_t>> sdlImagePixels(const std::string& file) {
-    SDL_Surface* loaded =
-        IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    std::vector<uint8_t> out;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        out.insert(out.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return out;
-}
 
 void put32(std::string& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
@@ -142,9 +124,9 @@ TEST(PngDecoder, DecodesTheGamesAtlasAsSdlImageDoes) {
     ASSERT_FALSE(file.empty());
     const std::optional<Image> quick = PngDecoder::decode(file);
     ASSERT_TRUE(quick) << "the game's own atlas went the slow way";
-    const auto reference = sdlImagePixels(file);
+    const auto reference = testing_support::sdlImagePixels(file);
     ASSERT_TRUE(reference);
-    EXPECT_TRUE(quick->rgba == *reference);
+    EXPECT_TRUE(quick->rgba == reference->rgba);
 }
 
 TEST(PngDecoder, EveryFilterChannelCountAndSizeGivesSdlImagesPixels) {
@@ -203,11 +185,11 @@ TEST(PngDecoder, EveryFilterChannelCountAndSizeGivesSdlImagesPixels) {
             encode(c.spec, picture(c.spec.width, c.spec.height, c.spec.channels));
         const std::optional<Image> quick = PngDecoder::decode(file);
         ASSERT_TRUE(quick) << c.what << ": not taken";
-        const auto reference = sdlImagePixels(file);
+        const auto reference = testing_support::sdlImagePixels(file);
         ASSERT_TRUE(reference) << c.what;
         EXPECT_EQ(quick->width, c.spec.width) << c.what;
         EXPECT_EQ(quick->height, c.spec.height) << c.what;
-        EXPECT_TRUE(quick->rgba == *reference) << c.what;
+        EXPECT_TRUE(quick->rgba == reference->rgba) << c.what;
     }
 }
 
@@ -271,10 +253,10 @@ TEST(PngDecoder, LeavesToSdlImageEveryFileItMustNotTake) {
         std::ofstream(dir.path("f.png"), std::ios::binary) << c.file;
         std::string error;
         const std::optional<Image> loaded = Image::load(dir.path("f.png"), &error);
-        const auto reference = sdlImagePixels(c.file);
+        const auto reference = testing_support::sdlImagePixels(c.file);
         ASSERT_EQ(loaded.has_value(), reference.has_value()) << c.what << ": " << error;
         if (loaded)
-            EXPECT_TRUE(loaded->rgba == *reference) << c.what;
+            EXPECT_TRUE(loaded->rgba == reference->rgba) << c.what;
         else
             EXPECT_FALSE(error.empty()) << c.what;
     }
