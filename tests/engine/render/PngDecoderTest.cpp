@@ -41,7 +41,7 @@ uint8_t paethPredictor(int a, int b, int c) {
 
 // A picture and how to write it: the filter of each row (cycling through `filters`), the
 // channels, any extra chunks before the image data, and what to do to the finished file.
-struct PngSpec {
+struct PngPlan {
     int width = 7, height = 5, channels = 4;
     std::string filters = std::string("\0\1\2\3\4", 5);  // one byte a filter type
     std::vector<std::pair<std::string, std::string>> extraChunks;
@@ -50,11 +50,11 @@ struct PngSpec {
     bool damageStream = false;  // a byte of the compressed stream changed, its CRCs still right
 };
 
-// A plain spec changed as `edit` says (designated initialisers would have to name every
+// A plain plan changed as `edit` says (designated initialisers would have to name every
 // field here).
 template <class Edit>
-PngSpec spec(Edit edit) {
-    PngSpec s;
+PngPlan plan(Edit edit) {
+    PngPlan s;
     edit(s);
     return s;
 }
@@ -74,7 +74,7 @@ std::vector<uint8_t> picture(int width, int height, int channels) {
     return px;
 }
 
-std::string encode(const PngSpec& s, const std::vector<uint8_t>& px) {
+std::string encode(const PngPlan& s, const std::vector<uint8_t>& px) {
     const size_t rowBytes = static_cast<size_t>(s.width) * s.channels;
     const size_t bpp = static_cast<size_t>(s.channels);
     std::string raw;
@@ -132,69 +132,69 @@ TEST(PngDecoder, DecodesTheGamesAtlasAsSdlImageDoes) {
 TEST(PngDecoder, EveryFilterChannelCountAndSizeGivesSdlImagesPixels) {
     struct Case {
         const char* what;
-        PngSpec spec;
+        PngPlan plan;
     };
     std::vector<Case> cases = {
         {"RGBA, every filter in turn", {}},
-        {"RGB, every filter in turn", spec([](PngSpec& s) { s.channels = 3; })},
-        {"RGBA, Paeth only, a wide row", spec([](PngSpec& s) {
+        {"RGB, every filter in turn", plan([](PngPlan& s) { s.channels = 3; })},
+        {"RGBA, Paeth only, a wide row", plan([](PngPlan& s) {
              s.width = 67;
              s.height = 9;
              s.filters = {4};
          })},
-        {"RGB, Paeth only", spec([](PngSpec& s) {
+        {"RGB, Paeth only", plan([](PngPlan& s) {
              s.width = 33;
              s.height = 9;
              s.channels = 3;
              s.filters = {4};
          })},
-        {"RGBA, Sub and Average", spec([](PngSpec& s) {
+        {"RGBA, Sub and Average", plan([](PngPlan& s) {
              s.width = 19;
              s.height = 6;
              s.filters = {1, 3};
          })},
-        {"RGBA, Up after Paeth", spec([](PngSpec& s) {
+        {"RGBA, Up after Paeth", plan([](PngPlan& s) {
              s.width = 18;
              s.height = 8;
              s.filters = {4, 2};
          })},
-        {"one pixel", spec([](PngSpec& s) {
+        {"one pixel", plan([](PngPlan& s) {
              s.width = s.height = 1;
              s.filters = {4};
          })},
-        {"one column", spec([](PngSpec& s) {
+        {"one column", plan([](PngPlan& s) {
              s.width = 1;
              s.height = 12;
          })},
-        {"one row", spec([](PngSpec& s) {
+        {"one row", plan([](PngPlan& s) {
              s.width = 40;
              s.height = 1;
              s.filters = {3};
          })},
-        {"image data in many chunks", spec([](PngSpec& s) {
+        {"image data in many chunks", plan([](PngPlan& s) {
              s.width = s.height = 30;
              s.idatPieces = 7;
          })},
-        {"text and background chunks", spec([](PngSpec& s) {
+        {"text and background chunks", plan([](PngPlan& s) {
              s.extraChunks = {{"tEXt", std::string("Comment\0made here", 17)},
                               {"bKGD", std::string("\0\1\0\2\0\3", 6)}};
          })},
     };
     for (const Case& c : cases) {
         const std::string file =
-            encode(c.spec, picture(c.spec.width, c.spec.height, c.spec.channels));
+            encode(c.plan, picture(c.plan.width, c.plan.height, c.plan.channels));
         const std::optional<Image> quick = PngDecoder::decode(file);
         ASSERT_TRUE(quick) << c.what << ": not taken";
         const auto reference = testing_support::sdlImagePixels(file);
         ASSERT_TRUE(reference) << c.what;
-        EXPECT_EQ(quick->width, c.spec.width) << c.what;
-        EXPECT_EQ(quick->height, c.spec.height) << c.what;
+        EXPECT_EQ(quick->width, c.plan.width) << c.what;
+        EXPECT_EQ(quick->height, c.plan.height) << c.what;
         EXPECT_TRUE(quick->rgba == reference->rgba) << c.what;
     }
 }
 
 TEST(PngDecoder, LeavesToSdlImageEveryFileItMustNotTake) {
-    const PngSpec plain;
+    const PngPlan plain;
     const std::string good = encode(plain, picture(plain.width, plain.height, 4));
     ASSERT_TRUE(PngDecoder::decode(good));
     auto damaged = [&](size_t at) {
@@ -205,7 +205,7 @@ TEST(PngDecoder, LeavesToSdlImageEveryFileItMustNotTake) {
     std::string cutShort = good.substr(0, good.size() - 20);
     std::string trailing = good + "more";
     std::string shortStream = [&] {
-        PngSpec taller = plain;
+        PngPlan taller = plain;
         taller.height = plain.height - 1;
         std::string f = encode(taller, picture(taller.width, taller.height, 4));
         // The header claims a row more than the data holds.
@@ -219,7 +219,7 @@ TEST(PngDecoder, LeavesToSdlImageEveryFileItMustNotTake) {
         std::string file;
     };
     auto withChunk = [](const char* type, std::string body, int channels = 4) {
-        return encode(spec([&](PngSpec& s) {
+        return encode(plan([&](PngPlan& s) {
                           s.channels = channels;
                           s.extraChunks = {{type, body}};
                       }),
@@ -229,15 +229,15 @@ TEST(PngDecoder, LeavesToSdlImageEveryFileItMustNotTake) {
         {"a gamma chunk", withChunk("gAMA", std::string("\0\0\xaf\xc8", 4))},
         {"a colour profile name", withChunk("sRGB", std::string("\0", 1))},
         {"a transparent colour", withChunk("tRNS", std::string("\0\1\0\2\0\3", 6), 3)},
-        {"16 bits a channel", encode(spec([](PngSpec& s) { s.depth = 16; }), picture(7, 5, 4))},
-        {"interlaced", encode(spec([](PngSpec& s) { s.interlace = 1; }), picture(7, 5, 4))},
-        {"an unknown filter type", encode(spec([](PngSpec& s) {
+        {"16 bits a channel", encode(plan([](PngPlan& s) { s.depth = 16; }), picture(7, 5, 4))},
+        {"interlaced", encode(plan([](PngPlan& s) { s.interlace = 1; }), picture(7, 5, 4))},
+        {"an unknown filter type", encode(plan([](PngPlan& s) {
                                               s.filters = {0, 5};
                                           }),
                                           picture(7, 5, 4))},
         {"a wrong CRC", damaged(good.size() - 13)},
         {"a damaged compressed stream",
-         encode(spec([](PngSpec& s) { s.damageStream = true; }), picture(7, 5, 4))},
+         encode(plan([](PngPlan& s) { s.damageStream = true; }), picture(7, 5, 4))},
         {"cut short", cutShort},
         {"bytes after the end", trailing},
         {"less image data than the header says", shortStream},
