@@ -10,9 +10,11 @@
 // cache, so that is the in-cache bound.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "bench/match/MatchVolley.h"
@@ -136,7 +138,10 @@ void counters(benchmark::State& state, const Recorded& rec) {
                                                 benchmark::Counter::kInvert);
 }
 
-void rasterise(benchmark::State& state, QuadRasteriser::SpanPath path) {
+// `idle`: each frame after a pause longer than the helpers wait awake, as in a window's frame
+// paced to the display, so that they are woken from sleep (the renderer wakes them as it
+// starts to gather a frame, which this does not).
+void rasterise(benchmark::State& state, QuadRasteriser::SpanPath path, bool idle = false) {
     Recorded& rec = Recorded::get();
     RowWorkers workers(static_cast<int>(state.range(0)));
     QuadRasteriser r;
@@ -147,6 +152,11 @@ void rasterise(benchmark::State& state, QuadRasteriser::SpanPath path) {
         const QuadRecorder::Frame& frame = rec.recorder->frames[f];
         const std::vector<QuadCoverage>& covers = rec.covers[f];
         f = (f + 1) % rec.covers.size();
+        if (idle) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(RowWorkers::kAwaitWoken + std::chrono::milliseconds(3));
+            state.ResumeTiming();
+        }
         workers.run(bands(), [&](int b) {
             const PixelRows rows = band(b);
             r.clear(frame.clear, rows);
@@ -162,6 +172,11 @@ void rasterise(benchmark::State& state, QuadRasteriser::SpanPath path) {
 
 void BM_RasteriseMatchFrame(benchmark::State& state) {
     rasterise(state, QuadRasteriser::bestPath());
+}
+
+// Each frame with the helpers woken from sleep.
+void BM_RasteriseMatchFrameAfterIdle(benchmark::State& state) {
+    rasterise(state, QuadRasteriser::bestPath(), true);
 }
 
 // The portable row loops, as an ARM build draws (and as every build drew before the vector
@@ -222,6 +237,7 @@ void threads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_RasteriseMatchFrame)->Apply(threads);
+BENCHMARK(BM_RasteriseMatchFrameAfterIdle)->Apply(threads);
 BENCHMARK(BM_RasteriseMatchFramePortable)->Apply(threads);
 BENCHMARK(BM_RasteriseMatchFrameAvx2)->Apply(threads);
 BENCHMARK(BM_RasteriseMatchFrameBound)->Apply(threads);

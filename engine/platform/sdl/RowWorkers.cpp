@@ -40,6 +40,16 @@ void RowWorkers::take() {
         (*work_)(i);
 }
 
+void RowWorkers::wake() {
+    if (helpers_.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        wokenUntil_ = (Clock::now() + kAwaitWoken).time_since_epoch().count();
+        ++wakes_;
+    }
+    start_.notify_all();
+}
+
 void RowWorkers::run(int pieces, const std::function<void(int piece)>& work) {
     if (helpers_.empty() || pieces <= 1) {
         for (int i = 0; i < pieces; ++i) work(i);
@@ -51,12 +61,12 @@ void RowWorkers::run(int pieces, const std::function<void(int piece)>& work) {
         pieces_ = pieces;
         next_.store(0, std::memory_order_relaxed);
         busy_ = static_cast<int>(helpers_.size());
-        ++round_;
+        // Published last: a helper waiting awake reads the round's work once it sees this.
+        round_.fetch_add(1, std::memory_order_release);
     }
     start_.notify_all();
     take();
-    // The helpers are at most a piece behind: waited for awake, since a thread put to sleep
-    // takes tens of microseconds to be woken again (more in a virtual machine).
+    // The helpers are at most a piece behind: waited for awake.
     for (int i = 0; i < kYields && busy_.load(std::memory_order_acquire) > 0; ++i)
         std::this_thread::yield();
     std::unique_lock lock(mutex_);
@@ -64,17 +74,39 @@ void RowWorkers::run(int pieces, const std::function<void(int piece)>& work) {
     work_ = nullptr;
 }
 
+bool RowWorkers::awaitAwake(uint64_t seen, Clock::time_point until) const {
+    for (;;) {
+        for (int i = 0; i < 16; ++i) {
+            if (round_.load(std::memory_order_acquire) != seen || stopping_) return true;
+            std::this_thread::yield();
+        }
+        const Clock::time_point woken{Clock::duration{wokenUntil_.load()}};
+        if (Clock::now() >= std::max(until, woken)) return false;
+    }
+}
+
 void RowWorkers::serve() {
     uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
+    Clock::time_point awakeUntil = Clock::now();
     for (;;) {
-        start_.wait(lock, [&] { return stopping_ || round_ != seen; });
+        if (!awaitAwake(seen, awakeUntil)) {
+            std::unique_lock lock(mutex_);
+            // wake sets its time under the lock before it counts: one since the last look is
+            // either seen here or counted after the count is taken.
+            if (Clock::now() < Clock::time_point{Clock::duration{wokenUntil_.load()}}) continue;
+            const uint64_t wakesSeen = wakes_;
+            start_.wait(lock,
+                        [&] { return stopping_ || round_.load() != seen || wakes_ != wakesSeen; });
+            if (round_.load() == seen && !stopping_) continue;  // woken ahead of a round
+        }
         if (stopping_) return;
-        seen = round_;
-        lock.unlock();
+        seen = round_.load(std::memory_order_acquire);
         take();
-        lock.lock();
-        if (--busy_ == 0) done_.notify_one();
+        if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard lock(mutex_);
+            done_.notify_one();
+        }
+        awakeUntil = Clock::now() + kLinger;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,11 @@ namespace engine {
 // piece not yet taken: the software renderer draws a frame's rows in bands, and balls crowd
 // some bands more than others. The calling thread works too; run returns when every piece is
 // done. Which thread does a piece changes nothing of what the pieces make.
+//
+// A thread put to sleep takes long to be woken again: a few tens of microseconds on a
+// machine of its own, over half a millisecond in a virtual machine whose idle cores halt.
+// So the helpers wait for the next round awake for a little while after each round, and
+// `wake` gets them up ahead of a round the caller knows is coming.
 class RowWorkers {
   public:
     // threads 0: defaultThreads().
@@ -27,10 +33,18 @@ class RowWorkers {
     // QZ_DRAW_THREADS, when set, says how many instead (at most 64).
     static int defaultThreads();
     void run(int pieces, const std::function<void(int piece)>& work);
+    // A round comes soon: the helpers wait for it awake, for kAwaitWoken at most.
+    void wake();
+
+    // How long the helpers wait awake after a round, and after `wake`.
+    static constexpr std::chrono::microseconds kLinger{250}, kAwaitWoken{2000};
 
   private:
+    using Clock = std::chrono::steady_clock;
     void serve();
     void take();
+    // Whether a round after `seen` (or the end) came before `until`, waiting awake.
+    bool awaitAwake(uint64_t seen, Clock::time_point until) const;
 
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
@@ -38,9 +52,12 @@ class RowWorkers {
     const std::function<void(int)>* work_ = nullptr;
     int pieces_ = 0;
     std::atomic<int> next_{0};
-    uint64_t round_ = 0;
+    std::atomic<uint64_t> round_{0};
+    uint64_t wakes_ = 0;  // calls of wake, under the mutex
+    // Until when the last wake keeps the helpers awake, in Clock's ticks.
+    std::atomic<Clock::rep> wokenUntil_{0};
     std::atomic<int> busy_{0};  // helpers still in this round
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace engine
