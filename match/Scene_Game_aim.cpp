@@ -68,11 +68,12 @@ void Scene_Game::onTouchEnded(const engine::Touch& touch) {
     SoundEffect::play(AssetCatalog::kSoundKick);
     waiting_.clear();
     std::vector<double> waits;
+    // Every ball of the volley spins alike from now on, those still waiting too.
+    const engine::SharedSpin spin(kBallSpinTime, kBallSpin);
     forEachChild([&](engine::Node* child) {
         if (child->tag() != kTagBall) return;
         auto* ball = static_cast<BallSprite*>(child);
-        ball->runAction(
-            engine::RepeatForever::create(engine::RotateBy::create(kBallSpinTime, kBallSpin)));
+        spin.runOn(*ball);
         waits.push_back(static_cast<float>(static_cast<double>(waits.size()) * kShotInterval));
         waiting_.push_back(ball);
     });

@@ -31,6 +31,7 @@ class Action {
 
   private:
     friend class ActionManager;
+    friend class SpinCohort;
     bool stopped_ = false;
     uint64_t startFrame_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/SpinCohort.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -20,11 +21,34 @@ void ActionManager::add(Node* target, std::unique_ptr<Action> action) {
     action->startFrame_ = frame_;
     action->start(target);
     target->actions_.push_back(std::move(action));
+    // A cohort's member keeps its place in the cohort.
+    if (target->cohort_) {
+        target->cohort_->actionAdded(*target);
+        return;
+    }
     if (!target->hasActionsEntry_) {
         target->hasActionsEntry_ = true;
         target->actionsSlot_ = targets_.size();
         targets_.push_back(target);
     }
+}
+
+bool ActionManager::runSharedSpin(Node& node, double duration, float degrees) {
+    // Only a node without a place of its own in the list would take the next place, where a
+    // cohort at the end of the list stands for it.
+    if (node.hasActions() || node.isCohort_) return false;
+    Node* last = targets_.empty() ? nullptr : targets_.back();
+    if (last && last->isCohort_) {
+        auto* cohort = static_cast<SpinCohort*>(last);
+        if (cohort->accepts(node, duration, degrees, frame_)) return cohort->join(node);
+    }
+    auto cohort = std::make_unique<SpinCohort>(*this, *node.root(), duration, degrees,
+                                               node.rotation(), frame_);
+    if (!cohort->join(node)) return false;
+    SpinCohort* raw = cohort.get();
+    cohorts_.push_back(std::move(cohort));
+    add(raw, raw->makeStep());
+    return true;
 }
 
 void ActionManager::hold(Node* target, std::unique_ptr<Action> action) {
@@ -57,10 +81,12 @@ void ActionManager::stopAll(Node* target) {
         a->markStopped();
         retired_.push_back(std::move(a));
     });
+    if (target->cohort_) target->cohort_->stopTurn(*target);
 }
 
 void ActionManager::forget(Node* target) {
     stopAll(target);
+    if (target->cohort_) target->cohort_->leave(*target);
     if (!target->hasActionsEntry_) return;
     target->hasActionsEntry_ = false;
     targets_[target->actionsSlot_] = nullptr;
@@ -68,7 +94,6 @@ void ActionManager::forget(Node* target) {
 }
 
 void ActionManager::update(double dt, const Node* running) {
-    const uint64_t frame = frame_;
     const size_t count = targets_.size();
     for (size_t i = 0; i < count; ++i) {
         // The nodes and actions are all over the heap: ask for the next ones while this one
@@ -84,15 +109,13 @@ void ActionManager::update(double dt, const Node* running) {
             firstGap_ = std::min(firstGap_, i);
             continue;
         }
-        if (n->root() != running) continue;
-        for (size_t j = 0; j < n->actions_.size(); ++j) {
-            Action* a = n->actions_[j];
-            if (a->startFrame_ >= frame || a->isDone()) continue;
-            a->step(dt);
-        }
-        n->actions_.eraseIf([](const Action& a) { return a.isDone(); });
+        const Node* root = n->isCohort_ ? static_cast<SpinCohort*>(n)->sceneRoot() : n->root();
+        if (root != running) continue;
+        stepActions(*n, dt);
         if (n->actions_.empty()) firstGap_ = std::min(firstGap_, i);
     }
+    // A cohort's member goes where a node's place would: with nothing left to run now.
+    for (auto& cohort : cohorts_) cohort->compact();
     // Targets added during the pass stay behind the old ones; each keeps its new slot. Those
     // before the first gap are where they were (most frames a thousand spinning balls).
     if (firstGap_ >= targets_.size()) {
@@ -111,8 +134,25 @@ void ActionManager::update(double dt, const Node* running) {
     firstGap_ = SIZE_MAX;
 }
 
+void ActionManager::stepActions(Node& n, double dt) {
+    const uint64_t frame = frame_;
+    for (size_t j = 0; j < n.actions_.size(); ++j) {
+        Action* a = n.actions_[j];
+        if (a->startFrame_ >= frame || a->isDone()) continue;
+        a->step(dt);
+        // A cohort's member that took its spin over as its own in this step has it first now.
+        if (j < n.actions_.size() && n.actions_[j] != a)
+            for (size_t k = 0; k < n.actions_.size(); ++k)
+                if (n.actions_[k] == a) j = k;
+    }
+    n.actions_.eraseIf([](const Action& a) { return a.isDone(); });
+}
+
 void ActionManager::collect() {
     retired_.clear();
+    std::erase_if(cohorts_, [](const std::unique_ptr<SpinCohort>& c) {
+        return c->actions_.empty() && !c->hasActionsEntry_;
+    });
 }
 
 }  // namespace engine

@@ -14,4 +14,5 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/SharedSpin.h"
 #include "engine/actions/TintTo.h"

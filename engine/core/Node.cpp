@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/SpinCohort.h"
 #include "engine/core/NodeBody.h"
 #include "engine/core/NodeServices.h"
 #include "engine/core/Scene.h"
@@ -34,13 +35,15 @@ Node::~Node() {
     // Children go first, so that each unregisters itself while its parent still exists.
     while (!children_.empty()) children_.pop_back();
     if (NodeServices* s = services_) {
-        if (hasActionsEntry_ || !actions_.empty()) s->actions.forget(this);
+        if (hasActions()) s->actions.forget(this);
         if (scheduled_) s->scheduler.unschedule(this);
     }
     if (listenedBy_) listenedBy_->removeForNode(this);
 }
 
 void Node::attachChild(std::unique_ptr<Node> child, int z, int tag) {
+    // A child's body follows this node's every turn, which a shared spin does not tell.
+    if (sharesTurn_) cohort_->ownTurn(*this);
     Node* raw = child.get();
     raw->parent_ = this;
     raw->z_ = z;
@@ -124,7 +127,7 @@ void Node::removeAllChildren() {
 
 void Node::cleanupSubtree() {
     if (NodeServices* s = services_) {
-        if (hasActionsEntry_ || !actions_.empty()) s->actions.forget(this);
+        if (hasActions()) s->actions.forget(this);
         if (scheduled_) s->scheduler.unschedule(this);
     } else {
         ActionManager::dropHeld(this);
@@ -203,6 +206,8 @@ void Node::setPosition(Vec2 p) {
 }
 
 void Node::setRotation(float deg) {
+    // Turned from outside: the shared spin goes on as this node's own, and adds this turn.
+    if (sharesTurn_) cohort_->ownTurn(*this);
     rotation_ = deg;
     // A turn alone leaves the node's own body where the simulation has it.
     if (body_) body_->rotationChanged();
@@ -244,7 +249,7 @@ void Node::descendantsMoved() {
 Affine Node::nodeToParentTransform() const {
     Vec2 anchorPts{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     // Clockwise degrees are a negative turn in a y-up frame.
-    return Affine::translation(position_) * Affine::rotation(-rotation_ / kDegreesPerRadian) *
+    return Affine::translation(position_) * Affine::rotation(-rotation() / kDegreesPerRadian) *
            Affine::scaling(scaleX_, scaleY_) * Affine::translation(-anchorPts);
 }
 
@@ -285,7 +290,11 @@ void Node::stopAllActions() {
 }
 
 size_t Node::numberOfRunningActions() const {
-    return actions_.countIf([](const Action& a) { return !a.isDone(); });
+    return actions_.countIf([](const Action& a) { return !a.isDone(); }) + (sharesTurn_ ? 1 : 0);
+}
+
+float Node::sharedRotation() const {
+    return cohort_->rotationOf(*this);
 }
 
 void Node::scheduleUpdate() {
@@ -300,6 +309,8 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::setPhysicsBody(std::unique_ptr<NodeBody> body) {
+    // The new body hears of the turns itself.
+    if (sharesTurn_) cohort_->ownTurn(*this);
     if (body_ && inScene_) body_->exitedScene();
     body_ = std::move(body);
     if (!body_) return;

@@ -14,6 +14,7 @@ class EventDispatcher;
 class NodeBody;
 class Renderer;
 class Scene;
+class SpinCohort;
 struct NodeServices;
 
 // A node of the scene graph. Position is where the anchor sits in the parent; rotation is in
@@ -76,7 +77,8 @@ class Node {
     Vec2 position() const { return position_; }
     virtual void setPosition(Vec2 p);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
-    float rotation() const { return rotation_; }
+    // A node turning with others as one (SharedSpin) reads its rotation from their turn.
+    float rotation() const { return sharesTurn_ ? sharedRotation() : rotation_; }
     virtual void setRotation(float degreesClockwise);
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
@@ -142,6 +144,7 @@ class Node {
     friend class ActionManager;
     friend class EventDispatcher;
     friend class Scene;
+    friend class SpinCohort;
 
     void attachChild(std::unique_ptr<Node> child, int z, int tag);
     std::unique_ptr<Node> detachChild(Node* child);
@@ -162,6 +165,9 @@ class Node {
     void attachServices(NodeServices& services);
     void transformChanged();
     void descendantsMoved();
+    float sharedRotation() const;
+    // Whether the action manager has anything of this node to let go of when it leaves.
+    bool hasActions() const { return hasActionsEntry_ || !actions_.empty() || cohort_; }
 
     // What a frame reads of every node (the action pass, the game's walks, the physics
     // write-back) comes first, together.
@@ -178,6 +184,9 @@ class Node {
     bool visible_ = true;
     bool scheduled_ = false;
     bool hasActionsEntry_ = false;
+    // Its spin is the cohort's (its rotation is read from there), and it is a cohort itself.
+    bool sharesTurn_ = false;
+    bool isCohort_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     int z_ = 0;
@@ -193,6 +202,10 @@ class Node {
     size_t holes_ = 0;
     uint64_t arrival_ = 0;
     size_t actionsSlot_ = 0;  // where the action manager keeps this node, while it does
+    // The nodes of a SharedSpin are stepped together by a cohort in the manager's list, this
+    // one at its place there, instead of each having a place in the list.
+    SpinCohort* cohort_ = nullptr;
+    size_t cohortSlot_ = 0;
     NodeServices* services_ = nullptr;
     // Where the listeners bound to or owned by this node are, if any: they leave with it
     // even when it never had the services (a screen built and freed before it ran).

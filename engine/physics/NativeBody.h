@@ -11,6 +11,7 @@
 namespace engine {
 
 class PhysicsBody;
+class TurnGroup;
 
 // The Box2D side of one PhysicsBody, owned by its world. When the body's node is removed
 // during a step, this stays behind without an owner until the step is over, so that the
@@ -60,6 +61,9 @@ struct alignas(64) NativeBody {
     uint64_t removedAt = 0;  // in the contact rules' sequence, while removed mid-step
     size_t index = 0;        // in the world's list of bodies
     uint64_t decidedIn = 0;  // the world's preparation that last decided it
+    // The group whose turns its node's turns are, and its member number there, if any.
+    TurnGroup* group = nullptr;
+    size_t groupIndex = 0;
 };
 
 // Each fixture carries its body's NativeBody, as the body does, and in the pointer's low bits

@@ -99,4 +99,13 @@ void PhysicsBody::rotationChanged() {
     if (world_ && !writingBack_) world_->bodyChanged(*this, NativeBody::kRotation);
 }
 
+bool PhysicsBody::shareTurns(std::shared_ptr<SharedTurnNotice>& notice, size_t index) {
+    // Out of a world a body would only learn of its node's turns when it joins one.
+    return world_ && world_->shareTurns(*this, notice, index);
+}
+
+void PhysicsBody::stopSharingTurns() {
+    if (world_) world_->stopSharingTurns(*this);
+}
+
 }  // namespace engine

@@ -75,6 +75,8 @@ class PhysicsBody final : public NodeBody {
     void exitedScene() override;
     void transformChanged() override;
     void rotationChanged() override;
+    bool shareTurns(std::shared_ptr<SharedTurnNotice>& notice, size_t index) override;
+    void stopSharingTurns() override;
 
   private:
     friend class PhysicsWorld;

@@ -13,6 +13,7 @@
 #include "engine/physics/Parking.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/TurnGroup.h"
 
 namespace engine {
 
@@ -31,6 +32,13 @@ bool turnsInPlace(const NativeBody& n) {
 
 void poseChanged(NativeBody& n) {
     n.turnsInPlace = n.pose.turnsUnseen() && n.pose.anchorToCentre == b2Vec2_zero;
+    if (n.group && !n.turnsInPlace) n.group->tellOneByOne();
+}
+
+// The place of the body's first change noticed in `window`, its group's turn included, or 0.
+uint64_t noticedPlace(const NativeBody& n, uint64_t window) {
+    if (n.noticedIn == window) return n.noticedAt;
+    return n.group ? n.group->placeOf(n.groupIndex, window) : 0;
 }
 
 void setPose(NativeBody& n, const BodyPose& pose) {
@@ -73,8 +81,9 @@ struct PhysicsWorld::Impl {
     // record, so that a thousand parked balls and the board cost it next to nothing.
     std::vector<uint8_t> flying;
     std::vector<std::unique_ptr<NativeBody>> removed;  // during the step under way
-    std::vector<NativeBody*> changed;                  // in the order of their first notice
-    uint64_t notices = 0;                              // numbers each body's first notice
+    std::vector<TurnGroup*> groups;
+    std::vector<NativeBody*> changed;  // in the order of their first notice
+    uint64_t notices = 0;              // numbers each body's first notice
     bool stepping = false;
 
     // Where static bodies appeared or moved since the last step: parked bodies there may
@@ -126,19 +135,20 @@ void PhysicsWorld::Impl::syncDynamics() {
     // changed), but each may wake now, and wakes where its turn came among the changes, as
     // if it had been listed: the order in which bodies join the broad phase is the order in
     // which Box2D pairs them.
-    std::vector<NativeBody*> turned;
+    std::vector<std::pair<uint64_t, NativeBody*>> turned;
     for (auto& n : bodies)
-        if (n->parked && !n->changes && n->noticedIn == preparation) turned.push_back(n.get());
+        if (n->parked && !n->changes)
+            if (const uint64_t at = noticedPlace(*n, preparation)) turned.push_back({at, n.get()});
     std::sort(turned.begin(), turned.end(),
-              [](const NativeBody* a, const NativeBody* b) { return a->noticedAt < b->noticedAt; });
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     auto next = turned.begin();
     for (NativeBody* n : changed) {
         if (!n->owner->isDynamic()) continue;
-        for (; next != turned.end() && (*next)->noticedAt < n->noticedAt; ++next)
-            recheckParked(**next);
+        for (; next != turned.end() && next->first < n->noticedAt; ++next)
+            recheckParked(*next->second);
         sync(*n);
     }
-    for (; next != turned.end(); ++next) recheckParked(**next);
+    for (; next != turned.end(); ++next) recheckParked(*next->second);
 }
 
 void PhysicsWorld::Impl::sync(NativeBody& n) {
@@ -273,6 +283,7 @@ void PhysicsWorld::attachServices(NodeServices& services) {
 PhysicsWorld::~PhysicsWorld() {
     // Box2D frees its bodies with its worlds; the engine's bodies keep their velocity and
     // forget the world.
+    for (TurnGroup* g : impl_->groups) g->worldGone();
     for (auto& n : impl_->bodies) {
         if (!n->owner) continue;
         n->owner->velocity_ = n->owner->velocity();
@@ -338,6 +349,7 @@ void PhysicsWorld::removeBody(PhysicsBody& body) {
     body.world_ = nullptr;
     if (n->changes) std::erase(w.changed, n);
     n->changes = 0;
+    if (n->group) n->group->remove(*n);
 
     w.masks.recount(*n, false);
     std::unique_ptr<NativeBody> owned = std::move(w.bodies[n->index]);
@@ -366,11 +378,10 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
     Impl& w = *impl_;
     if (!n->changes) {
         const uint64_t window = w.preparation + 1;
-        const bool noticed = n->noticedIn == window;
-        if (!noticed) {
-            n->noticedIn = window;
-            n->noticedAt = ++w.notices;
-        }
+        const uint64_t place = noticedPlace(*n, window);
+        const bool noticed = place != 0;
+        n->noticedIn = window;
+        n->noticedAt = noticed ? place : ++w.notices;
         // A circle turned about its centre needs nothing of the world (see sync), and the
         // game turns every ball every frame, those waiting to leave too, and every item on
         // the board: it is not even listed. Should more follow before the step, the body is listed
@@ -393,6 +404,63 @@ void PhysicsWorld::bodyChanged(PhysicsBody& body, unsigned changes) {
         w.masks.recount(*n, body.isDynamic());
         w.dynamicsChanged = true;
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// --- nodes turning as one ---
+
+bool PhysicsWorld::shareTurns(PhysicsBody& body, std::shared_ptr<SharedTurnNotice>& notice,
+                              size_t index) {
+    NativeBody* n = body.native_;
+    if (!n || n->group) return false;
+    TurnGroup* group = nullptr;
+    if (!notice) {
+        auto made = std::make_shared<TurnGroup>(*this);
+        group = made.get();
+        impl_->groups.push_back(group);
+        notice = std::move(made);
+    } else {
+        group = dynamic_cast<TurnGroup*>(notice.get());
+        if (!group || !group->isOf(*this)) return false;
+    }
+    group->add(*n, index);
+    // A body not made yet was listed with all its changes when it joined.
+    if (n->body && !n->turnsInPlace) group->tellOneByOne();
+    return true;
+}
+
+void PhysicsWorld::stopSharingTurns(PhysicsBody& body) {
+    NativeBody* n = body.native_;
+    if (!n || !n->group) return;
+    // A turn the group took in this window was this body's first notice, if nothing came first.
+    const uint64_t window = impl_->preparation + 1;
+    if (const uint64_t at = noticedPlace(*n, window)) {
+        n->noticedIn = window;
+        n->noticedAt = at;
+    }
+    n->group->remove(*n);
+}
+
+void PhysicsWorld::groupTurned(TurnGroup& group, size_t first, size_t count) {
+    Impl& w = *impl_;
+    if (group.oneByOne()) {
+        const size_t end = std::min(first + count, group.members().size());
+        for (size_t i = first; i < end; ++i)
+            if (NativeBody* n = group.members()[i]; n && n->owner)
+                bodyChanged(*n->owner, NativeBody::kRotation);
+        return;
+    }
+    // Each member's turn would have taken the next place; one that had another change noticed
+    // first keeps that one's (see bodyChanged), so some of these places are never read.
+    group.noteRun(first, count, w.preparation + 1, w.notices + 1);
+    w.notices += count;
+}
+
+void PhysicsWorld::forgetGroup(TurnGroup& group) {
+    std::erase(impl_->groups, &group);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 namespace engine {
 
 class PhysicsBody;
+class SharedTurnNotice;
+class TurnGroup;
 struct NativeBody;
 
 // The rigid-body world of one scene. The director steps it once a frame while its scene is
@@ -40,6 +42,7 @@ class PhysicsWorld : public SceneWorld {
 
   private:
     friend class PhysicsBody;
+    friend class TurnGroup;
     struct Impl;
 
     void addBody(PhysicsBody& body);
@@ -47,6 +50,11 @@ class PhysicsWorld : public SceneWorld {
     // Something about the body changed that the simulation takes up before the next step;
     // `changes` are NativeBody::Change bits.
     void bodyChanged(PhysicsBody& body, unsigned changes);
+    // The body's node turns with others (see TurnGroup); `notice` is made if null.
+    bool shareTurns(PhysicsBody& body, std::shared_ptr<SharedTurnNotice>& notice, size_t index);
+    void stopSharingTurns(PhysicsBody& body);
+    void groupTurned(TurnGroup& group, size_t first, size_t count);
+    void forgetGroup(TurnGroup& group);
 
     std::unique_ptr<Impl> impl_;
 };
