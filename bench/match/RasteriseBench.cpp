@@ -139,8 +139,7 @@ void counters(benchmark::State& state, const Recorded& rec) {
 }
 
 // `idle`: each frame after a pause longer than the helpers wait awake, as in a window's frame
-// paced to the display, so that they are woken from sleep (the renderer wakes them as it
-// starts to gather a frame, which this does not).
+// paced to the display, so that they are woken from sleep.
 void rasterise(benchmark::State& state, QuadRasteriser::SpanPath path, bool idle = false) {
     Recorded& rec = Recorded::get();
     RowWorkers workers(static_cast<int>(state.range(0)));
@@ -154,7 +153,7 @@ void rasterise(benchmark::State& state, QuadRasteriser::SpanPath path, bool idle
         f = (f + 1) % rec.covers.size();
         if (idle) {
             state.PauseTiming();
-            std::this_thread::sleep_for(RowWorkers::kAwaitWoken + std::chrono::milliseconds(3));
+            std::this_thread::sleep_for(RowWorkers::kLinger + std::chrono::milliseconds(3));
             state.ResumeTiming();
         }
         workers.run(bands(), [&](int b) {

@@ -40,16 +40,6 @@ void RowWorkers::take() {
         (*work_)(i);
 }
 
-void RowWorkers::wake() {
-    if (helpers_.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        wokenUntil_ = (Clock::now() + kAwaitWoken).time_since_epoch().count();
-        ++wakes_;
-    }
-    start_.notify_all();
-}
-
 void RowWorkers::run(int pieces, const std::function<void(int piece)>& work) {
     if (helpers_.empty() || pieces <= 1) {
         for (int i = 0; i < pieces; ++i) work(i);
@@ -80,8 +70,7 @@ bool RowWorkers::awaitAwake(uint64_t seen, Clock::time_point until) const {
             if (round_.load(std::memory_order_acquire) != seen || stopping_) return true;
             std::this_thread::yield();
         }
-        const Clock::time_point woken{Clock::duration{wokenUntil_.load()}};
-        if (Clock::now() >= std::max(until, woken)) return false;
+        if (Clock::now() >= until) return false;
     }
 }
 
@@ -91,13 +80,7 @@ void RowWorkers::serve() {
     for (;;) {
         if (!awaitAwake(seen, awakeUntil)) {
             std::unique_lock lock(mutex_);
-            // wake sets its time under the lock before it counts: one since the last look is
-            // either seen here or counted after the count is taken.
-            if (Clock::now() < Clock::time_point{Clock::duration{wokenUntil_.load()}}) continue;
-            const uint64_t wakesSeen = wakes_;
-            start_.wait(lock,
-                        [&] { return stopping_ || round_.load() != seen || wakes_ != wakesSeen; });
-            if (round_.load() == seen && !stopping_) continue;  // woken ahead of a round
+            start_.wait(lock, [&] { return stopping_ || round_.load() != seen; });
         }
         if (stopping_) return;
         seen = round_.load(std::memory_order_acquire);

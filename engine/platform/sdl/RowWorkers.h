@@ -16,10 +16,10 @@ namespace engine {
 // some bands more than others. The calling thread works too; run returns when every piece is
 // done. Which thread does a piece changes nothing of what the pieces make.
 //
-// A thread put to sleep takes long to be woken again: a few tens of microseconds on a
-// machine of its own, over half a millisecond in a virtual machine whose idle cores halt.
-// So the helpers wait for the next round awake for a little while after each round, and
-// `wake` gets them up ahead of a round the caller knows is coming.
+// A thread put to sleep takes long to be woken again: tens of microseconds on a machine of
+// its own, over half a millisecond in a virtual machine whose idle cores halt. So after each
+// round the helpers wait for the next one awake for a little while (rounds that follow each
+// other closely), and only then sleep.
 class RowWorkers {
   public:
     // threads 0: defaultThreads().
@@ -33,11 +33,9 @@ class RowWorkers {
     // QZ_DRAW_THREADS, when set, says how many instead (at most 64).
     static int defaultThreads();
     void run(int pieces, const std::function<void(int piece)>& work);
-    // A round comes soon: the helpers wait for it awake, for kAwaitWoken at most.
-    void wake();
 
-    // How long the helpers wait awake after a round, and after `wake`.
-    static constexpr std::chrono::microseconds kLinger{250}, kAwaitWoken{2000};
+    // How long the helpers wait awake after a round.
+    static constexpr std::chrono::microseconds kLinger{250};
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -53,9 +51,6 @@ class RowWorkers {
     int pieces_ = 0;
     std::atomic<int> next_{0};
     std::atomic<uint64_t> round_{0};
-    uint64_t wakes_ = 0;  // calls of wake, under the mutex
-    // Until when the last wake keeps the helpers awake, in Clock's ticks.
-    std::atomic<Clock::rep> wokenUntil_{0};
     std::atomic<int> busy_{0};  // helpers still in this round
     std::atomic<bool> stopping_{false};
 };

@@ -79,10 +79,6 @@ std::shared_ptr<Texture> SdlSoftwareRenderer::createTexture(const Image& image) 
 }
 
 void SdlSoftwareRenderer::beginFrame(Color4B clear) {
-    // A frame drawn on the helpers is most likely followed by another: they get up while
-    // this one is gathered.
-    if (workers_ && drewOnHelpers_) workers_->wake();
-    drewOnHelpers_ = false;
     updateOutputSize();
     frame_.clear = clear;
     frame_.quads.clear();
@@ -184,7 +180,6 @@ void SdlSoftwareRenderer::rasterise(const Frame& frame, const std::vector<QuadCo
         for (int b = 0; b < bands; ++b) work(b);
         return;
     }
-    drewOnHelpers_ = true;
     workers_->run(bands, work);
 }
 

@@ -77,7 +77,6 @@ class SdlSoftwareRenderer final : public SdlRenderer {
     uint64_t serials_ = 0;
     QuadRasteriser raster_;  // draws the frame into the screen texture
     std::unique_ptr<RowWorkers> workers_;
-    bool drewOnHelpers_ = false;  // the last frame drawn was
     // The frame in the window's own format, as SDL copies it to the window; whether it holds
     // lastSent_.
     SDL_Texture* screen_ = nullptr;

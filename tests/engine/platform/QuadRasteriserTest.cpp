@@ -179,22 +179,15 @@ TEST(QuadRasteriser, AFrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnWhole) {
     }
 }
 
-// However the rounds come, back to back, after the helpers went back to sleep, after a wake
-// or after a wake with no round following it, each piece runs once in its round; and the
-// workers end at once when woken and never given a round.
-TEST(RowWorkers, RoundsAfterWakesAndGapsRunEachPieceOnce) {
+// However the rounds come, back to back or after the helpers went back to sleep, each piece
+// runs once in its round; and the workers end at once while their helpers wait awake.
+TEST(RowWorkers, RoundsAfterGapsRunEachPieceOnce) {
     using std::chrono::microseconds;
-    const microseconds gaps[] = {microseconds{0}, RowWorkers::kLinger * 2, microseconds{50},
-                                 RowWorkers::kAwaitWoken + microseconds{500}};
+    const microseconds gaps[] = {microseconds{0}, RowWorkers::kLinger * 3, microseconds{50},
+                                 RowWorkers::kLinger - microseconds{40}};
     RowWorkers workers(4);
     for (int round = 0; round < 24; ++round) {
-        const bool wake = round % 3 != 0, wakeAlone = round % 5 == 1;
-        if (wakeAlone) {
-            workers.wake();
-            std::this_thread::sleep_for(RowWorkers::kAwaitWoken + microseconds{300});
-        }
         std::this_thread::sleep_for(gaps[round % 4]);
-        if (wake) workers.wake();
         const int pieces = 5 + round % 9;
         std::vector<std::atomic<int>> runs(static_cast<size_t>(pieces));
         workers.run(pieces, [&](int piece) {
@@ -205,8 +198,8 @@ TEST(RowWorkers, RoundsAfterWakesAndGapsRunEachPieceOnce) {
             ASSERT_EQ(runs[static_cast<size_t>(i)].load(), 1)
                 << "round " << round << " piece " << i;
     }
-    RowWorkers woken(3);
-    woken.wake();
+    RowWorkers lingering(3);
+    lingering.run(6, [](int) {});
 }
 
 // Round after round on the same threads, each piece runs once, none is left out, and run
