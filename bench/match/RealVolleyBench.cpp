@@ -6,8 +6,9 @@
 // parks them.
 //
 // Few balls fly at once whatever the volley's size (they come back within a second or two),
-// so what grows with the volley is what every ball costs while it waits: its spin, and the
-// game's walk over the layer (the ghosts of returned balls are in it too). The counters say
+// so what grows with the volley is what every ball costs while it waits: the game's walk over
+// the layer (the ghosts of returned balls are in it too); the waiting balls' spins are one
+// shared running sum (SharedSpin), not a step each. The counters say
 // how many were in flight and how many candidate pairs Box2D's broad phase handed over, and
 // how many of those were two balls (which never meet).
 #include <benchmark/benchmark.h>
