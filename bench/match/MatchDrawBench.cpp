@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -208,12 +209,18 @@ struct DrawnMatch {
         match = std::make_unique<MatchVolley>(std::move(s));
         return true;
     }
+    // The volley's first frame is drawn and shown here, untimed: left in SDL's queue, it
+    // would be drawn inside the first timed frame, one frame in 30 drawing two.
     void startVolley(unsigned seed) {
         match->setUp(kBalls, seed);
         match->engine->stepFrame(true);
+        show();
     }
     [[gnu::noinline]] void draw() {
         match->engine->director().draw(match->engine->renderer());
+        show();
+    }
+    void show() {
         if (!sdl) return;
         finish(sdl, window != nullptr);
         SDL_RenderPresent(sdl);
@@ -232,7 +239,7 @@ void engineFrames(benchmark::State& state, Target target) {
                                         std::to_string(RowWorkers::defaultThreads()) + " threads"
                                   : info.name);
     int left = 0;
-    std::chrono::steady_clock::duration labels{};
+    std::chrono::steady_clock::duration labels{}, first{}, later{};
     long rendered = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -241,11 +248,13 @@ void engineFrames(benchmark::State& state, Target target) {
             left = kFramesPerVolley;
         }
         m.match->engine->stepFrame(false);
-        --left;
+        const bool volleyStart = left-- == kFramesPerVolley;
         const auto before = m.text->spent + m.renderer->uploading;
         const long count = m.text->rendered;
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         m.draw();
+        (volleyStart ? first : later) += std::chrono::steady_clock::now() - start;
         labels += m.text->spent + m.renderer->uploading - before;
         rendered += m.text->rendered - count;
     }
@@ -253,6 +262,12 @@ void engineFrames(benchmark::State& state, Target target) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["labelUs"] = std::chrono::duration<double, std::micro>(labels).count() / frames;
     state.counters["labelsDrawn"] = static_cast<double>(rendered) / frames;
+    // A volley's first timed frame beside the others: alike, unless untimed work (the
+    // volley's set-up) spills into the timed.
+    const double volleys = std::ceil(frames / kFramesPerVolley);
+    state.counters["firstMs"] = std::chrono::duration<double, std::milli>(first).count() / volleys;
+    state.counters["laterMs"] =
+        std::chrono::duration<double, std::milli>(later).count() / std::max(1.0, frames - volleys);
 }
 
 // Label pictures the raw way: one Pango context at the surface's scale (the same along both
